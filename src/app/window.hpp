@@ -1,0 +1,33 @@
+// The main window as the service sees it. The desktop program supplies a GTK
+// implementation; the headless program supplies none (no main window).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hakgeup {
+
+struct Bounds {
+  int64_t x = 0, y = 0, w = 0, h = 0;
+};
+
+// Every operation may be called from any thread: the implementation carries it
+// out on the thread of the window's event loop and waits for it. Failures throw.
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual void minimize() = 0;
+  virtual void maximize() = 0;
+  virtual void restore() = 0;
+  virtual void destroy() = 0;
+  virtual Bounds bounds() = 0;
+  virtual void move(int64_t x, int64_t y) = 0;
+  virtual void resize(int64_t w, int64_t h) = 0;
+  // The window's own file dialogs, filter "Excel Files (*.xlsx)": the chosen
+  // path, or nullopt when the user cancelled. Throw when no dialog could be shown.
+  virtual std::optional<std::string> open_dialog() = 0;
+  virtual std::optional<std::string> save_dialog(const std::string& initial_file) = 0;
+};
+
+}  // namespace hakgeup

@@ -1,0 +1,15 @@
+// Verification of a finished assignment: duplicates, score spread, separation
+// and join groups, as Korean report texts.
+#pragma once
+
+#include "core/value.hpp"
+
+namespace hakgeup {
+
+// {"ok": true, "errors": [...], "warnings": [...], "successes": [...]}, or
+// {"ok": false, "msg": "배정 결과가 없습니다."} when there are no class lists.
+// sep_data and join_data are group lists (arrays of objects) or null; anything
+// else throws UserError, as do the score and norm errors.
+Json verify_assignment(const Classes& class_data, const Json& sep_data, const Json& join_data);
+
+}  // namespace hakgeup

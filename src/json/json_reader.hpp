@@ -1,0 +1,22 @@
+// Reading JSON text (state files, request bodies) into values.
+#pragma once
+
+#include <stdexcept>
+#include <string_view>
+
+#include "core/value.hpp"
+
+namespace hakgeup {
+
+class JsonSyntaxError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Strict UTF-8 (a byte-order mark is refused), member order kept, a number with
+// fraction or exponent is decimal and one without is whole (too large: error),
+// NaN/Infinity/-Infinity read as non-finite decimals, nesting bounded.
+// Throws JsonSyntaxError with a message that says where the text went wrong.
+Json parse_json(std::string_view text);
+
+}  // namespace hakgeup
