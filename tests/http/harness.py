@@ -1,0 +1,263 @@
+"""Runs build/hakgeup-server in a fresh working directory and talks to it.
+
+Usage from a test module:
+
+    from harness import ServerTestCase
+
+    class InitTest(ServerTestCase):
+        def test_empty(self):
+            reply = self.server.get("/api/init")
+            self.assertEqual(reply.status, 200)
+
+The build directory comes from the environment variable HAKGEUP_BUILD_DIR
+(default: <repo>/build). Only one server runs at a time on port 7297: a lock
+file serialises servers of concurrent test runs, and every server started here
+is killed when its test ends, when the module ends and when Python exits.
+"""
+
+import atexit
+import fcntl
+import http.client
+import json
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+from collections import namedtuple
+from pathlib import Path
+
+HOST = "127.0.0.1"
+PORT = 7297
+ORIGIN = f"http://{HOST}:{PORT}"
+REPO = Path(__file__).resolve().parents[2]
+BUILD_DIR = Path(os.environ.get("HAKGEUP_BUILD_DIR", REPO / "build")).resolve()
+SERVER_BINARY = BUILD_DIR / "hakgeup-server"
+PORT_LOCK = Path(tempfile.gettempdir()) / f"hakgeup-test-port-{PORT}.lock"
+START_TIMEOUT = 20.0
+REQUEST_TIMEOUT = 60.0
+
+# status: int; headers: http.client.HTTPMessage (case-insensitive get);
+# body: raw bytes; json: the parsed body, or None when it is not JSON.
+Reply = namedtuple("Reply", "status headers body json")
+
+_running = set()
+
+
+def _kill_all_at_exit():
+    for server in list(_running):
+        server.stop()
+
+
+atexit.register(_kill_all_at_exit)
+
+
+def make_zenity_stub(folder, answer, exit_status=0):
+    """Writes an executable `zenity` into `folder` that prints `answer` (no
+    final line feed added) and exits with `exit_status`. Each call appends its
+    arguments, one per line, followed by a line "--", to folder/zenity_calls.
+    Returns `folder`, to be passed as `path_prefix`."""
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "zenity_answer").write_bytes(answer.encode("utf-8"))
+    stub = folder / "zenity"
+    stub.write_text(
+        "#!/bin/sh\n"
+        'here=$(dirname "$0")\n'
+        'for a in "$@"; do printf "%s\\n" "$a" >> "$here/zenity_calls"; done\n'
+        'echo "--" >> "$here/zenity_calls"\n'
+        'cat "$here/zenity_answer"\n'
+        f"exit {int(exit_status)}\n"
+    )
+    stub.chmod(0o755)
+    return folder
+
+
+def zenity_calls(folder):
+    """The argument lists of every call of the stub in `folder`, oldest first."""
+    log = Path(folder) / "zenity_calls"
+    if not log.exists():
+        return []
+    calls, current = [], []
+    for line in log.read_text(encoding="utf-8").splitlines():
+        if line == "--":
+            calls.append(current)
+            current = []
+        else:
+            current.append(line)
+    return calls
+
+
+class Server:
+    """One hakgeup-server process in its own working directory."""
+
+    def __init__(self, path_prefix=None, workdir=None):
+        self._own_workdir = workdir is None
+        self.workdir = Path(workdir or tempfile.mkdtemp(prefix="hakgeup-work-"))
+        self.path_prefix = path_prefix
+        self.process = None
+        self._lock_file = None
+        self._log_dir = Path(tempfile.mkdtemp(prefix="hakgeup-log-"))
+        self._stdout_path = self._log_dir / "stdout"
+        self._stderr_path = self._log_dir / "stderr"
+
+    # -- life cycle ---------------------------------------------------------
+
+    def start(self):
+        if not SERVER_BINARY.exists():
+            raise RuntimeError(f"{SERVER_BINARY} not built")
+        self._take_port_lock()
+        env = dict(os.environ)
+        if self.path_prefix:
+            env["PATH"] = f"{self.path_prefix}{os.pathsep}{env.get('PATH', '')}"
+        with open(self._stdout_path, "ab") as out, open(self._stderr_path, "ab") as err:
+            self.process = subprocess.Popen(
+                [str(SERVER_BINARY)], cwd=self.workdir, env=env, stdout=out, stderr=err,
+                stdin=subprocess.DEVNULL)
+        _running.add(self)
+        self._wait_until_listening()
+        return self
+
+    def stop(self, sig=signal.SIGTERM):
+        """Ends the server (SIGTERM, or the given signal) and waits for it."""
+        if self.process is not None:
+            if self.process.poll() is None:
+                self.process.send_signal(sig)
+                try:
+                    self.process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    self.process.kill()
+                    self.process.wait()
+            self.process = None
+        _running.discard(self)
+        self._release_port_lock()
+
+    def kill(self):
+        """Ends the server at once with SIGKILL."""
+        self.stop(signal.SIGKILL)
+
+    def restart(self):
+        """A new process in the same working directory."""
+        self.stop()
+        return self.start()
+
+    def cleanup(self):
+        self.stop()
+        if self._own_workdir:
+            shutil.rmtree(self.workdir, ignore_errors=True)
+        shutil.rmtree(self._log_dir, ignore_errors=True)
+
+    def _wait_until_listening(self):
+        deadline = time.monotonic() + START_TIMEOUT
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError(
+                    f"server ended with status {self.process.returncode}: {self.stderr()}")
+            try:
+                with socket.create_connection((HOST, PORT), timeout=0.5):
+                    return
+            except OSError:
+                time.sleep(0.02)
+        self.stop(signal.SIGKILL)
+        raise RuntimeError("server did not answer on port 7297")
+
+    def _take_port_lock(self):
+        if self._lock_file is None:
+            self._lock_file = open(PORT_LOCK, "a")
+            fcntl.flock(self._lock_file, fcntl.LOCK_EX)
+
+    def _release_port_lock(self):
+        if self._lock_file is not None:
+            fcntl.flock(self._lock_file, fcntl.LOCK_UN)
+            self._lock_file.close()
+            self._lock_file = None
+
+    # -- output of the process ----------------------------------------------
+
+    def stdout(self):
+        return self._stdout_path.read_text(encoding="utf-8", errors="replace")
+
+    def stderr(self):
+        return self._stderr_path.read_text(encoding="utf-8", errors="replace")
+
+    # -- working directory --------------------------------------------------
+
+    def file(self, name):
+        return self.workdir / name
+
+    def read_file(self, name):
+        """The bytes of a file in the working directory, or None when absent."""
+        path = self.file(name)
+        return path.read_bytes() if path.exists() else None
+
+    def write_file(self, name, data):
+        """Writes text (as UTF-8) or bytes into the working directory."""
+        if isinstance(data, str):
+            data = data.encode("utf-8")
+        self.file(name).write_bytes(data)
+
+    # -- requests -------------------------------------------------------------
+
+    def request(self, method, path, body=None, headers=None, content_type=None):
+        """Sends one request. `body` may be bytes, text or a JSON value (sent
+        as UTF-8 JSON with content type application/json unless `content_type`
+        says otherwise). Headers given in `headers` replace the defaults."""
+        all_headers = {}
+        if body is not None and not isinstance(body, (bytes, str)):
+            body = json.dumps(body, ensure_ascii=False).encode("utf-8")
+            all_headers["Content-Type"] = "application/json"
+        elif isinstance(body, str):
+            body = body.encode("utf-8")
+        if content_type is not None:
+            all_headers["Content-Type"] = content_type
+        all_headers.update(headers or {})
+        connection = http.client.HTTPConnection(HOST, PORT, timeout=REQUEST_TIMEOUT)
+        try:
+            skip_host = any(k.lower() == "host" for k in all_headers)
+            connection.putrequest(method, path, skip_host=skip_host, skip_accept_encoding=True)
+            for name, value in all_headers.items():
+                connection.putheader(name, value)
+            if body is not None:
+                connection.putheader("Content-Length", str(len(body)))
+            connection.endheaders(body)
+            response = connection.getresponse()
+            raw = response.read()
+            return Reply(response.status, response.headers, raw, _parse(raw))
+        finally:
+            connection.close()
+
+    def get(self, path, headers=None):
+        return self.request("GET", path, headers=headers)
+
+    def post(self, path, json_body=None, headers=None, content_type=None):
+        return self.request("POST", path, json_body, headers=headers, content_type=content_type)
+
+
+def _parse(raw):
+    try:
+        return json.loads(raw.decode("utf-8"))
+    except (UnicodeDecodeError, ValueError):
+        return None
+
+
+class ServerTestCase(unittest.TestCase):
+    """Starts a fresh server for every test and always ends it. `self.bin_dir`
+    is an empty folder first on the server's PATH: write a stub zenity there
+    with make_zenity_stub(self.bin_dir, answer) at any time before the dialog
+    is asked for. Override `prepare_workdir(workdir)` to place files before the
+    start."""
+
+    def setUp(self):
+        super().setUp()
+        self.bin_dir = Path(tempfile.mkdtemp(prefix="hakgeup-bin-"))
+        self.addCleanup(shutil.rmtree, self.bin_dir, True)
+        self.server = Server(path_prefix=self.bin_dir)
+        self.addCleanup(self.server.cleanup)
+        self.prepare_workdir(self.server.workdir)
+        self.server.start()
+
+    def prepare_workdir(self, workdir):
+        pass
