@@ -1,10 +1,136 @@
-// placeholder handlers until this file is written
+// Manual adjustment of an assignment: a student moves to another class, a class
+// moves to another place, and undo takes such changes back one at a time. Each
+// change first stores a snapshot of the class lists in the undo history.
 #include "app/adjustment.hpp"
 
-namespace hakgeup {
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
-Json api_move_student(Service&, Request&) { throw std::runtime_error("not built yet"); }
-Json api_reorder_classes(Service&, Request&) { throw std::runtime_error("not built yet"); }
-Json api_undo(Service&, Request&) { throw std::runtime_error("not built yet"); }
+#include "app/endpoint_replies.hpp"
+#include "app/persistence.hpp"
+#include "app/result_build.hpp"
+
+namespace hakgeup {
+namespace {
+
+// The largest whole number the page (JavaScript) sends exactly; class numbers
+// and positions beyond it are refused rather than computed with.
+constexpr int64_t MAX_SAFE_WHOLE = (int64_t{1} << 53) - 1;
+
+// A class number or position: a whole number within the safe range; nullopt for
+// anything else (decimal number, text, truth value, null, array, object).
+std::optional<int64_t> whole_number(const Json& v) {
+  if (v.is_number_unsigned()) {
+    const uint64_t u = v.get<uint64_t>();
+    if (u <= static_cast<uint64_t>(MAX_SAFE_WHOLE)) return static_cast<int64_t>(u);
+  } else if (v.is_number_integer()) {
+    const int64_t i = v.get<int64_t>();
+    if (i >= -MAX_SAFE_WHOLE && i <= MAX_SAFE_WHOLE) return i;
+  }
+  return std::nullopt;
+}
+
+// The whole-number member `key` of the body; `when_absent` when there is none.
+std::optional<int64_t> whole_member(const Json& body, std::string_view key,
+                                    std::optional<int64_t> when_absent) {
+  const Json* v = field(body, key);
+  return v ? whole_number(*v) : when_absent;
+}
+
+std::string trimmed_name(const Json& record) {
+  const Json* name = field(record, "이름");
+  return name ? trimmed_text(*name) : std::string();
+}
+
+void take_snapshot(State& state) {
+  auto snapshot = std::make_shared<Snapshot>();
+  snapshot->classes = state.class_data;
+  state.history.push_back(std::move(snapshot));
+}
+
+// The result of the class lists as they now stand, written to the state files.
+Json rebuilt_and_saved(State& state) {
+  Json result = _get_result_data(state);
+  save_configs(state);
+  return result;
+}
+
+}  // namespace
+
+Json api_move_student(Service& service, Request& request) {
+  const Json* body = body_object(request);
+  if (!body) return refusal(BODY_NOT_AN_OBJECT);
+  const Json* name = field(*body, "name");
+  if (!name) return refusal("이동할 학생의 이름이 없습니다.");
+  const std::optional<int64_t> from = whole_member(*body, "from", std::nullopt);
+  const std::optional<int64_t> to = whole_member(*body, "to", std::nullopt);
+  if (!from || !to)
+    return refusal("반 번호가 올바르지 않습니다. 반 번호는 1부터 세는 정수로 보내 주세요.");
+
+  State& state = service.state;
+  if (*from == *to) return Json{{"ok", true}, {"result", _get_result_data(state)}};
+
+  const auto class_count = static_cast<int64_t>(state.class_data.size());
+  const auto in_range = [&](int64_t k) { return k >= 1 && k <= class_count; };
+  if (!in_range(*from) || !in_range(*to)) {
+    if (class_count == 0) return refusal("배정 결과가 없습니다. 먼저 반 배정을 실행하세요.");
+    return refusal("반 번호는 1부터 " + std::to_string(class_count) + "까지입니다.");
+  }
+
+  take_snapshot(state);
+  ClassList& source = state.class_data[*from - 1];
+  const std::string wanted = trimmed_text(*name);
+  const auto found = std::find_if(source.begin(), source.end(),
+                                  [&](const Record& r) { return trimmed_name(*r) == wanted; });
+  if (found != source.end()) {
+    Record student = *found;
+    source.erase(found);
+    state.class_data[*to - 1].push_back(std::move(student));
+  }
+  return Json{{"ok", true}, {"result", rebuilt_and_saved(state)}};
+}
+
+Json api_reorder_classes(Service& service, Request& request) {
+  const Json* body = body_object(request);
+  if (!body) return refusal(BODY_NOT_AN_OBJECT);
+  const std::optional<int64_t> src = whole_member(*body, "src", 0);
+  const std::optional<int64_t> tgt = whole_member(*body, "tgt", 0);
+  if (!src || !tgt)
+    return refusal("반 위치가 올바르지 않습니다. 위치는 0부터 세는 정수로 보내 주세요.");
+
+  State& state = service.state;
+  Classes& classes = state.class_data;
+  const auto class_count = static_cast<int64_t>(classes.size());
+  if (*src >= 0 && *src < class_count && *tgt >= 0 && *tgt <= class_count) {
+    // The class goes into the gap in front of position tgt; taking it out first
+    // shifts the gaps behind it one place forward.
+    const int64_t insert_at = *src < *tgt ? *tgt - 1 : *tgt;
+    if (insert_at != *src) {
+      take_snapshot(state);
+      ClassList moved = std::move(classes[*src]);
+      classes.erase(classes.begin() + *src);
+      classes.insert(classes.begin() + insert_at, std::move(moved));
+    }
+  }
+  return Json{{"ok", true},
+              {"result", rebuilt_and_saved(state)},
+              {"src_class", *src + 1},
+              {"tgt_class", std::min(*tgt + 1, class_count)}};
+}
+
+Json api_undo(Service& service, Request&) {
+  State& state = service.state;
+  if (!state.history.empty()) {
+    state.class_data = state.history.back()->classes;
+    state.history.pop_back();
+  }
+  return Json{{"ok", true},
+              {"result", rebuilt_and_saved(state)},
+              {"remaining", static_cast<int64_t>(state.history.size())}};
+}
 
 }  // namespace hakgeup

@@ -1,10 +1,85 @@
-// placeholder handlers until this file is written
+// Moving data between the system and workbooks that the user picks in a file
+// dialog: loading a roster, saving the roster template, saving the result.
 #include "app/file_exchange.hpp"
 
-namespace hakgeup {
+#include <exception>
+#include <optional>
+#include <string>
 
-Json api_load_excel(Service&, Request&) { throw std::runtime_error("not built yet"); }
-Json api_download_template(Service&, Request&) { throw std::runtime_error("not built yet"); }
-Json api_save_excel(Service&, Request&) { throw std::runtime_error("not built yet"); }
+#include "app/endpoint_replies.hpp"
+#include "app/file_dialogs.hpp"
+#include "app/path_name.hpp"
+#include "app/persistence.hpp"
+#include "app/result_build.hpp"
+#include "xlsx/result_workbook.hpp"
+#include "xlsx/roster_reader.hpp"
+#include "xlsx/roster_template.hpp"
+
+namespace hakgeup {
+namespace {
+
+constexpr const char* ROSTER_SHEET = "성적기초자료";
+constexpr const char* SAMPLE_ROSTER = "학생기초자료.xlsx";
+constexpr const char* SAVE_CANCELLED = "취소되었습니다.";
+
+Json path_reply(const std::string& path) {
+  return Json{{"ok", true}, {"path", path}};
+}
+
+}  // namespace
+
+Json api_load_excel(Service& service, Request&) {
+  const std::optional<std::string> path =
+      _ask_open_file(service.main_window, "학생기초자료 엑셀 파일 선택");
+  if (!path) return refusal("파일을 선택하지 않았습니다.");
+  try {
+    std::vector<Record> roster = read_student_excel(*path, ROSTER_SHEET);
+    if (roster.empty()) return refusal("엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
+
+    // A new roster ends the current assignment; the group lists and the number
+    // of classes stay.
+    State& state = service.state;
+    state.file_path = *path;
+    state.student_list = std::move(roster);
+    state.class_data.clear();
+    state.full_result = Json::array();
+    state.history.clear();
+    save_configs(state);
+
+    Json data = Json::array();
+    for (const Record& student : state.student_list) data.push_back(*student);
+    return Json{{"ok", true}, {"data", std::move(data)}, {"filename", last_path_component(*path)}};
+  } catch (const std::exception& failure) {
+    return refusal(failure.what());
+  }
+}
+
+Json api_download_template(Service& service, Request&) {
+  const std::optional<std::string> path =
+      _ask_save_file(service.main_window, "학생기초자료 양식 저장", "학생기초자료_양식.xlsx");
+  if (!path) return refusal(SAVE_CANCELLED);
+  try {
+    download_template(*path, (service.resource_folder / SAMPLE_ROSTER).string());
+    return path_reply(*path);
+  } catch (const std::exception& failure) {
+    return refusal(failure.what());
+  }
+}
+
+Json api_save_excel(Service& service, Request&) {
+  const std::optional<std::string> path =
+      _ask_save_file(service.main_window, "반배정 결과 엑셀 저장", "반배정결과.xlsx");
+  if (!path) return refusal(SAVE_CANCELLED);
+  try {
+    // The build puts the classes into name order and renews full_result, so the
+    // workbook shows the class lists as they now stand, manual changes included.
+    State& state = service.state;
+    const Json result = _get_result_data(state);
+    save_assignment_excel(*path, state.full_result, state.num_classes, result.at("stats"));
+    return path_reply(*path);
+  } catch (const std::exception& failure) {
+    return refusal(failure.what());
+  }
+}
 
 }  // namespace hakgeup

@@ -1,14 +1,147 @@
-// placeholder handlers until this file is written
+// The separation list and the join list. Both are kept by the same three
+// operations (the list endpoint, add, remove); a GroupList says which list an
+// operation works on and how its replies name it.
 #include "app/group_lists.hpp"
 
-namespace hakgeup {
+#include <algorithm>
+#include <string>
+#include <vector>
 
-Json api_sep_data(Service&, Request&) { throw std::runtime_error("not built yet"); }
-Json api_sep_data_add(Service&, Request&) { throw std::runtime_error("not built yet"); }
-Json api_sep_data_remove(Service&, Request&) { throw std::runtime_error("not built yet"); }
-Json api_join_data(Service&, Request&) { throw std::runtime_error("not built yet"); }
-Json api_join_data_add(Service&, Request&) { throw std::runtime_error("not built yet"); }
-Json api_join_data_remove(Service&, Request&) { throw std::runtime_error("not built yet"); }
-Json api_clear_all(Service&, Request&) { throw std::runtime_error("not built yet"); }
+#include "app/endpoint_replies.hpp"
+#include "app/persistence.hpp"
+#include "core/identity.hpp"
+
+namespace hakgeup {
+namespace {
+
+struct GroupList {
+  Json State::*entries;
+  const char* reply_member;     // the reply member that carries the list
+  const char* already_present;  // the refusal of a student the list holds already
+};
+
+const GroupList SEPARATION{&State::sep_data, "sep_data", "이미 분리 그룹에 추가된 학생입니다."};
+const GroupList JOIN{&State::join_data, "join_data", "이미 통합 그룹에 추가된 학생입니다."};
+
+// Two entries name the same student for these lists when their normalised 반 and
+// 번호 and their trimmed names are equal; the group plays no part.
+struct EntryKey {
+  Uid uid;
+  std::string name;
+  bool operator==(const EntryKey&) const = default;
+};
+
+EntryKey entry_key(const Json& entry) {
+  const Json* name = field(entry, "이름");
+  return {uid(entry), name ? trimmed_text(*name) : std::string()};
+}
+
+// The name as sent, white space included, for messages; empty when there is none.
+std::string sent_name(const Json& entry) {
+  const Json* name = field(entry, "이름");
+  return name ? value_text(*name) : std::string();
+}
+
+bool is_list_of_entries(const Json& v) {
+  return v.is_array() &&
+         std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_object(); });
+}
+
+Json list_reply(const GroupList& list, const State& state) {
+  return Json{{"ok", true}, {list.reply_member, state.*list.entries}};
+}
+
+// GET answers the list itself, POST replaces it by the body, DELETE empties it.
+Json list_endpoint(const GroupList& list, Service& service, Request& request) {
+  State& state = service.state;
+  Json& entries = state.*list.entries;
+  if (request.method == "GET") return entries;
+  if (request.method == "POST") {
+    const Json& body = request.json();
+    if (!is_list_of_entries(body)) {
+      return refusal(
+          "그룹 목록 형식이 올바르지 않습니다. 학생 항목(JSON 객체)의 배열로 보내 주세요.");
+    }
+    entries = body;
+  } else {
+    entries = Json::array();
+  }
+  save_configs(state);
+  return ok_reply();
+}
+
+Json add_entry(const GroupList& list, Service& service, Request& request) {
+  State& state = service.state;
+  if (state.student_list.empty()) return refusal("학생 명단이 로드되지 않았습니다.");
+  const Json* entry = body_object(request);
+  if (!entry) return refusal(BODY_NOT_AN_OBJECT);
+
+  const std::vector<Record> matches = match_student(state.student_list, *entry);
+  const std::string name = sent_name(*entry);
+  if (matches.empty()) return refusal("'" + name + "' 학생을 찾을 수 없습니다.");
+  if (matches.size() > 1) {
+    Json candidates = Json::array();
+    for (const Record& match : matches) candidates.push_back(*match);
+    return Json{{"ok", false},
+                {"duplicate", true},
+                {"msg", "'" + name + "' 이름의 학생이 " + std::to_string(matches.size()) +
+                            "명 존재합니다. 반·번호 정보로 선택해 주세요."},
+                {"candidates", std::move(candidates)}};
+  }
+
+  Json& entries = state.*list.entries;
+  const EntryKey key = entry_key(*entry);
+  if (std::any_of(entries.begin(), entries.end(),
+                  [&](const Json& e) { return entry_key(e) == key; })) {
+    return refusal(list.already_present);
+  }
+  entries.push_back(*entry);
+  save_configs(state);
+  return list_reply(list, state);
+}
+
+// Takes out every entry, in whatever group, that names the student of the body.
+Json remove_entry(const GroupList& list, Service& service, Request& request) {
+  const Json* body = body_object(request);
+  if (!body) return refusal(BODY_NOT_AN_OBJECT);
+  State& state = service.state;
+  Json& entries = state.*list.entries;
+  const EntryKey key = entry_key(*body);
+  Json kept = Json::array();
+  for (const Json& entry : entries) {
+    if (entry_key(entry) != key) kept.push_back(entry);
+  }
+  entries = std::move(kept);
+  save_configs(state);
+  return list_reply(list, state);
+}
+
+}  // namespace
+
+Json api_sep_data(Service& service, Request& request) {
+  return list_endpoint(SEPARATION, service, request);
+}
+Json api_sep_data_add(Service& service, Request& request) {
+  return add_entry(SEPARATION, service, request);
+}
+Json api_sep_data_remove(Service& service, Request& request) {
+  return remove_entry(SEPARATION, service, request);
+}
+Json api_join_data(Service& service, Request& request) {
+  return list_endpoint(JOIN, service, request);
+}
+Json api_join_data_add(Service& service, Request& request) {
+  return add_entry(JOIN, service, request);
+}
+Json api_join_data_remove(Service& service, Request& request) {
+  return remove_entry(JOIN, service, request);
+}
+
+Json api_clear_all(Service& service, Request&) {
+  service.state.sep_data = Json::array();
+  service.state.join_data = Json::array();
+  save_configs(service.state);
+  return ok_reply();
+}
 
 }  // namespace hakgeup
