@@ -1,0 +1,136 @@
+#include "shell/gtk_main_window.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "shell/main_thread.hpp"
+
+namespace hakgeup {
+namespace {
+
+constexpr const char* WINDOW_TITLE = "학급편성 프로그램";
+constexpr const char* FILTER_NAME = "Excel Files (*.xlsx)";
+constexpr const char* FILTER_PATTERN = "*.xlsx";
+
+int to_gint(int64_t value) {
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+    throw std::out_of_range("창의 위치나 크기가 너무 큽니다: " + std::to_string(value));
+  }
+  return static_cast<int>(value);
+}
+
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+}  // namespace
+
+GtkMainWindow::GtkMainWindow(const std::optional<WindowPosition>& position)
+    : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), web_view_(webkit_web_view_new()) {
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_title(window, WINDOW_TITLE);
+  gtk_window_set_default_size(window, WINDOW_WIDTH, WINDOW_HEIGHT);
+  GdkGeometry minimum{};
+  minimum.min_width = WINDOW_WIDTH;
+  minimum.min_height = WINDOW_HEIGHT;
+  gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  // No frame and no system title bar: the page draws its own and moves the
+  // window through the service. Nothing in the window starts a drag by the
+  // window system.
+  gtk_window_set_decorated(window, FALSE);
+  if (position) gtk_window_move(window, to_gint(position->x), to_gint(position->y));
+  gtk_container_add(GTK_CONTAINER(window_), web_view_);
+
+  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     static_cast<GtkMainWindow*>(self)->window_ = nullptr;
+                     gtk_main_quit();
+                   }),
+                   this);
+}
+
+void GtkMainWindow::show(const std::string& page) {
+  gtk_widget_show_all(window_);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_), page.c_str());
+}
+
+GtkWindow* GtkMainWindow::live_window() const {
+  if (!window_) throw std::runtime_error("창이 이미 닫혔습니다");
+  return GTK_WINDOW(window_);
+}
+
+void GtkMainWindow::minimize() {
+  run_on_main_thread([this] { gtk_window_iconify(live_window()); });
+}
+
+void GtkMainWindow::maximize() {
+  run_on_main_thread([this] { gtk_window_maximize(live_window()); });
+}
+
+void GtkMainWindow::restore() {
+  run_on_main_thread([this] { gtk_window_unmaximize(live_window()); });
+}
+
+void GtkMainWindow::destroy() {
+  run_on_main_thread([this] {
+    if (window_) gtk_widget_destroy(window_);
+  });
+}
+
+Bounds GtkMainWindow::bounds() {
+  return run_on_main_thread([this] {
+    int x = 0, y = 0, w = 0, h = 0;
+    gtk_window_get_position(live_window(), &x, &y);
+    gtk_window_get_size(live_window(), &w, &h);
+    return Bounds{.x = x, .y = y, .w = w, .h = h};
+  });
+}
+
+void GtkMainWindow::move(int64_t x, int64_t y) {
+  const int gx = to_gint(x), gy = to_gint(y);
+  run_on_main_thread([this, gx, gy] { gtk_window_move(live_window(), gx, gy); });
+}
+
+void GtkMainWindow::resize(int64_t w, int64_t h) {
+  // GTK takes only positive sizes and raises any size to the minimum size.
+  const int gw = std::max(to_gint(w), 1), gh = std::max(to_gint(h), 1);
+  run_on_main_thread([this, gw, gh] { gtk_window_resize(live_window(), gw, gh); });
+}
+
+std::optional<std::string> GtkMainWindow::open_dialog() {
+  return run_on_main_thread([this] { return choose_file(GTK_FILE_CHOOSER_ACTION_OPEN, ""); });
+}
+
+std::optional<std::string> GtkMainWindow::save_dialog(const std::string& initial_file) {
+  return run_on_main_thread(
+      [this, &initial_file] { return choose_file(GTK_FILE_CHOOSER_ACTION_SAVE, initial_file); });
+}
+
+std::optional<std::string> GtkMainWindow::choose_file(GtkFileChooserAction action,
+                                                      const std::string& initial_file) {
+  std::unique_ptr<GtkFileChooserNative, GObjectUnref> dialog(
+      gtk_file_chooser_native_new(nullptr, live_window(), action, nullptr, nullptr));
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
+  GtkFileFilter* filter = gtk_file_filter_new();
+  gtk_file_filter_set_name(filter, FILTER_NAME);
+  gtk_file_filter_add_pattern(filter, FILTER_PATTERN);
+  gtk_file_chooser_add_filter(chooser, filter);
+  gtk_file_chooser_set_select_multiple(chooser, FALSE);
+  if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    gtk_file_chooser_set_current_name(chooser, initial_file.c_str());
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  }
+
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog.get())) != GTK_RESPONSE_ACCEPT) {
+    return std::nullopt;
+  }
+  std::unique_ptr<char, decltype(&g_free)> path(gtk_file_chooser_get_filename(chooser), g_free);
+  if (!path) throw std::runtime_error("선택한 파일이 이 컴퓨터의 파일이 아닙니다");
+  if (*path == '\0') return std::nullopt;
+  return std::string(path.get());
+}
+
+}  // namespace hakgeup

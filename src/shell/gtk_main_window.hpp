@@ -1,0 +1,46 @@
+// The main window on GTK 3: a frameless top-level window holding a WebKit web
+// view of the service's page.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <optional>
+#include <string>
+
+#include "app/window.hpp"
+#include "shell/window_position.hpp"
+
+namespace hakgeup {
+
+class GtkMainWindow : public Window {
+ public:
+  // Creates the window, not yet shown, on the GTK main thread after gtk_init.
+  // Destroying the window ends the GTK event loop.
+  explicit GtkMainWindow(const std::optional<WindowPosition>& position);
+  GtkMainWindow(const GtkMainWindow&) = delete;
+  GtkMainWindow& operator=(const GtkMainWindow&) = delete;
+
+  // Shows the window and loads `page`; on the GTK main thread.
+  void show(const std::string& page);
+
+  void minimize() override;
+  void maximize() override;
+  void restore() override;
+  void destroy() override;
+  Bounds bounds() override;
+  void move(int64_t x, int64_t y) override;
+  void resize(int64_t w, int64_t h) override;
+  std::optional<std::string> open_dialog() override;
+  std::optional<std::string> save_dialog(const std::string& initial_file) override;
+
+ private:
+  // The live window on the main thread; throws once it has been destroyed.
+  GtkWindow* live_window() const;
+  std::optional<std::string> choose_file(GtkFileChooserAction action,
+                                         const std::string& initial_file);
+
+  GtkWidget* window_;  // null once destroyed
+  GtkWidget* web_view_;
+};
+
+}  // namespace hakgeup

@@ -1,0 +1,33 @@
+#include "shell/screens.hpp"
+
+#include <gtk/gtk.h>
+
+#include <stdexcept>
+
+namespace hakgeup {
+
+namespace {
+
+ScreenSize size_of(GdkMonitor* monitor) {
+  GdkRectangle geometry;
+  gdk_monitor_get_geometry(monitor, &geometry);
+  return {.width = geometry.width, .height = geometry.height};
+}
+
+}  // namespace
+
+std::vector<ScreenSize> list_screens() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) throw std::runtime_error("화면 장치를 찾을 수 없습니다");
+  // Without a configured primary screen the first one counts as primary.
+  GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+  std::vector<ScreenSize> screens;
+  if (primary) screens.push_back(size_of(primary));
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    if (monitor != primary) screens.push_back(size_of(monitor));
+  }
+  return screens;
+}
+
+}  // namespace hakgeup
