@@ -1,0 +1,107 @@
+// A manual move and an undo on 1,000 students in 10 classes with 300 snapshots
+// in the undo history, the result build and the writing of every state file
+// included. Runs in a temporary working directory of its own.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/adjustment.hpp"
+#include "app/persistence.hpp"
+
+namespace hakgeup {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int STUDENTS = 1000;
+constexpr int CLASSES = 10;
+constexpr int SNAPSHOTS = 300;
+
+// Changes into a fresh temporary directory for the life of the object.
+class TemporaryWorkdir {
+ public:
+  TemporaryWorkdir()
+      : previous_(fs::current_path()),
+        folder_(fs::temp_directory_path() / ("hakgeup-bench-" + std::to_string(::getpid()))) {
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+  }
+  ~TemporaryWorkdir() {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+
+ private:
+  fs::path previous_;
+  fs::path folder_;
+};
+
+Record make_student(int i) {
+  return std::make_shared<const Json>(Json{{"반", i % 12 + 1},
+                                           {"번호", i / 12 + 1},
+                                           {"이름", "학생" + std::to_string(10000 + i)},
+                                           {"성별", i % 2 ? "여" : "남"},
+                                           {"성적", 50.0 + (i * 37 % 500) / 10.0}});
+}
+
+// An assignment of STUDENTS students whose history holds SNAPSHOTS snapshots,
+// all saved once, as after a session of manual changes.
+std::unique_ptr<Service> adjusted_service() {
+  auto service = std::make_unique<Service>();
+  State& state = service->state;
+  state.num_classes = CLASSES;
+  state.class_data.resize(CLASSES);
+  for (int i = 0; i < STUDENTS; ++i) {
+    state.student_list.push_back(make_student(i));
+    state.class_data[i % CLASSES].push_back(state.student_list.back());
+  }
+  for (int i = 0; i < SNAPSHOTS; ++i) {
+    auto snapshot = std::make_shared<Snapshot>();
+    snapshot->classes = state.class_data;
+    state.history.push_back(std::move(snapshot));
+  }
+  save_configs(state);
+  return service;
+}
+
+void BM_MoveStudent(benchmark::State& run) {
+  TemporaryWorkdir workdir;
+  std::unique_ptr<Service> service = adjusted_service();
+  State& state = service->state;
+  const std::string body = R"({"name": "학생10000", "from": 1, "to": 2})";
+  for (auto _ : run) {
+    Request request("POST", "application/json", body);
+    benchmark::DoNotOptimize(api_move_student(*service, request));
+    run.PauseTiming();  // back to SNAPSHOTS snapshots and the student in class 1
+    state.class_data = state.history.back()->classes;
+    state.history.pop_back();
+    run.ResumeTiming();
+  }
+  run.counters["snapshots"] = SNAPSHOTS;
+}
+BENCHMARK(BM_MoveStudent)->Unit(benchmark::kMillisecond);
+
+void BM_Undo(benchmark::State& run) {
+  TemporaryWorkdir workdir;
+  std::unique_ptr<Service> service = adjusted_service();
+  State& state = service->state;
+  for (auto _ : run) {
+    Request request("POST", "application/json", "");
+    benchmark::DoNotOptimize(api_undo(*service, request));
+    run.PauseTiming();  // back to SNAPSHOTS snapshots
+    auto snapshot = std::make_shared<Snapshot>();
+    snapshot->classes = state.class_data;
+    state.history.push_back(std::move(snapshot));
+    run.ResumeTiming();
+  }
+  run.counters["snapshots"] = SNAPSHOTS;
+}
+BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hakgeup
+
+BENCHMARK_MAIN();
