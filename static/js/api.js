@@ -1,0 +1,53 @@
+// Requests to the local service. Every POST carries a JSON body with the JSON
+// content type; every reply with "ok" false has its "msg" shown to the teacher.
+
+import { begin_busy, is_busy } from "./busy.js";
+import { show_problem } from "./toast.js";
+
+// Bare NaN and Infinity (a score that is not a finite number) become null;
+// quoted texts are passed over unchanged.
+const NON_FINITE_OR_TEXT = /"(?:[^"\\]|\\.)*"|-?Infinity|NaN/g;
+
+export function parse_reply(text) {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return JSON.parse(text.replace(NON_FINITE_OR_TEXT, (t) => (t.startsWith('"') ? t : "null")));
+  }
+}
+
+// One request without the busy state: for the window controls, which must
+// work while a file dialog holds the service. Throws on transport or HTTP failure.
+export async function request(method, path, body) {
+  const init = { method, headers: {} };
+  if (method === "POST") {
+    init.headers["Content-Type"] = "application/json";
+    init.body = JSON.stringify(body ?? {});
+  }
+  const response = await fetch(path, init);
+  if (!response.ok) throw new Error(`서비스가 요청을 처리하지 못했습니다 (상태 ${response.status}). 다시 시도해 주세요.`);
+  const text = await response.text();
+  try {
+    return parse_reply(text);
+  } catch {
+    throw new Error("서비스의 응답을 읽을 수 없습니다. 다시 시도해 주세요.");
+  }
+}
+
+// One request that reads or changes the working state, under the busy state.
+// Returns the reply, or null when nothing was sent or the request failed (the
+// teacher has then been told why).
+export async function act(label, method, path, body) {
+  if (is_busy()) return null;
+  const end_busy = begin_busy(label);
+  try {
+    const reply = await request(method, path, body);
+    if (reply && reply.ok === false && reply.msg) show_problem(reply.msg);
+    return reply;
+  } catch (error) {
+    show_problem(error instanceof TypeError ? "프로그램의 서비스에 연결할 수 없습니다. 프로그램을 다시 시작해 주세요." : error.message);
+    return null;
+  } finally {
+    end_busy();
+  }
+}

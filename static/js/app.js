@@ -1,0 +1,103 @@
+// Starts the page: the window frame, the three views, the sidebar, keyboard
+// shortcuts, and the working state restored from the service.
+
+import { load_roster, load_state, save_result, save_template, undo, verify } from "./actions.js";
+import { is_busy } from "./busy.js";
+import { group_actions, setup_groups_view } from "./groups_view.js";
+import { cancel_selection, setup_result_view } from "./result_view.js";
+import { setup_roster_view } from "./roster_view.js";
+import { state, subscribe, update } from "./state.js";
+import { setup_window_frame } from "./window_frame.js";
+
+const ACTIONS = {
+  "load-roster": async () => {
+    if (await load_roster()) show_view("roster");
+  },
+  "save-template": save_template,
+  undo,
+  verify,
+  "save-result": save_result,
+  ...group_actions,
+};
+
+function show_view(name) {
+  for (const tab of document.querySelectorAll(".nav-item")) {
+    const active = tab.dataset.view === name;
+    tab.setAttribute("aria-selected", String(active));
+    tab.tabIndex = active ? 0 : -1;
+    document.getElementById(tab.getAttribute("aria-controls")).hidden = !active;
+  }
+  document.getElementById("content").scrollTop = 0;
+}
+
+function setup_navigation() {
+  const tabs = [...document.querySelectorAll(".nav-item")];
+  for (const tab of tabs) tab.addEventListener("click", () => show_view(tab.dataset.view));
+  document.querySelector(".nav-list").addEventListener("keydown", (event) => {
+    const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
+    if (!step) return;
+    event.preventDefault();
+    const next = tabs[(tabs.indexOf(document.activeElement) + step + tabs.length) % tabs.length];
+    show_view(next.dataset.view);
+    next.focus();
+  });
+}
+
+function setup_actions() {
+  document.addEventListener("click", (event) => {
+    const button = event.target.closest("[data-action]");
+    if (!button || button.disabled || is_busy()) return;
+    ACTIONS[button.dataset.action]();
+  });
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Escape" && cancel_selection()) {
+      event.preventDefault();
+      return;
+    }
+    const in_text_field = event.target.matches?.("input, textarea, [contenteditable]");
+    if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "z" && !event.shiftKey && !in_text_field) {
+      event.preventDefault();
+      if (state.result && state.undo_remaining !== 0 && !is_busy()) undo();
+    }
+  });
+}
+
+// Sidebar counts, the file name and the status line follow the state.
+function render_summary() {
+  const students = state.student_list;
+  const boys = students.filter((student) => student["성별"] === "남").length;
+  const sep = Array.isArray(state.sep_data) ? state.sep_data.length : 0;
+  const join = Array.isArray(state.join_data) ? state.join_data.length : 0;
+  const classes = state.result?.stats.length ?? 0;
+  document.getElementById("nav-count-roster").textContent = students.length || "";
+  document.getElementById("nav-count-groups").textContent = sep + join || "";
+  document.getElementById("nav-count-result").textContent = classes ? `${classes}반` : "";
+  const file = document.getElementById("file-name");
+  file.textContent = state.filename || "불러온 파일이 없습니다";
+  file.title = state.filename;
+  file.classList.toggle("is-empty", !state.filename);
+  document.getElementById("statusbar").innerHTML = [
+    students.length ? `학생 <b>${students.length}</b>명 (남 ${boys} · 여 ${students.length - boys})` : "명단 없음",
+    `분리 그룹 <b>${sep}</b>명 · 통합 그룹 <b>${join}</b>명`,
+    classes ? `배정 <b>${classes}</b>개 반` : "배정 전",
+    state.undo_remaining ? `되돌리기 ${state.undo_remaining}단계` : "",
+  ]
+    .filter(Boolean)
+    .map((part) => `<span>${part}</span>`)
+    .join("");
+}
+
+async function start() {
+  setup_window_frame();
+  setup_navigation();
+  setup_roster_view();
+  setup_groups_view();
+  setup_result_view();
+  setup_actions();
+  subscribe(render_summary);
+  // The views stay hidden until the saved work is known, so nothing jumps.
+  if (!(await load_state())) update({ ...state });
+  show_view(state.result ? "result" : state.student_list.length ? "groups" : "roster");
+}
+
+start();

@@ -1,0 +1,181 @@
+// Separation and join groups side by side, built member by member.
+
+import { GROUP_KINDS, add_group_member, clear_all_groups, clear_group_list, remove_group_member } from "./actions.js";
+import { is_busy } from "./busy.js";
+import { cell_text, esc } from "./format.js";
+import { state, subscribe } from "./state.js";
+
+const PANEL_TEXT = {
+  sep: { hint: "서로 다른 반에 배정할 학생들입니다.", empty: "아직 분리 그룹이 없습니다." },
+  join: { hint: "같은 반에 배정할 학생들입니다.", empty: "아직 통합 그룹이 없습니다." },
+};
+
+let view;
+
+export function setup_groups_view() {
+  view = document.getElementById("view-groups");
+  view.innerHTML = `
+    <div class="view-head">
+      <div>
+        <h1>분리 · 통합 그룹</h1>
+        <p class="view-sub">이름만 넣어도 됩니다. 같은 이름의 학생이 여럿이면 고르는 창이 열립니다.</p>
+      </div>
+      <button type="button" class="btn btn-quiet" data-action="clear-all-groups">모든 그룹 비우기</button>
+    </div>
+    <datalist id="roster-names"></datalist>
+    <div class="group-columns">${Object.keys(GROUP_KINDS).map(panel_html).join("")}</div>`;
+
+  for (const form of view.querySelectorAll(".member-form")) {
+    form.addEventListener("submit", submit_member);
+    form.elements.group.addEventListener("input", () => (form.dataset.chosen = "1"));
+  }
+  view.addEventListener("click", on_click);
+  subscribe((changed) => {
+    if (changed.has("student_list")) render_names();
+    for (const kind of Object.keys(GROUP_KINDS)) if (changed.has(GROUP_KINDS[kind].list)) render_groups(kind);
+  });
+}
+
+export const group_actions = {
+  "clear-all-groups": clear_all_groups,
+};
+
+function panel_html(kind) {
+  const { title } = GROUP_KINDS[kind];
+  return `
+    <section class="panel group-panel group-${kind}" data-kind="${kind}" aria-labelledby="group-title-${kind}">
+      <header class="panel-head">
+        <div>
+          <h2 id="group-title-${kind}">${title} <span class="count-badge" data-count></span></h2>
+          <p class="panel-hint">${PANEL_TEXT[kind].hint}</p>
+        </div>
+        <div class="panel-tools">
+          <button type="button" class="btn btn-quiet btn-small" data-new-group="${kind}">새 그룹 시작</button>
+          <button type="button" class="btn btn-quiet btn-small" data-clear-list="${kind}">비우기</button>
+        </div>
+      </header>
+      <form class="member-form" data-kind="${kind}" autocomplete="off">
+        <label class="field field-group">그룹
+          <input name="group" type="number" min="1" step="1" value="1" required>
+        </label>
+        <label class="field field-name">이름
+          <input name="name" type="text" list="roster-names" required placeholder="학생 이름">
+        </label>
+        <label class="field field-small">반
+          <input name="ban" type="text" inputmode="numeric" placeholder="선택">
+        </label>
+        <label class="field field-small">번호
+          <input name="bun" type="text" inputmode="numeric" placeholder="선택">
+        </label>
+        <button type="submit" class="btn btn-primary" data-needs-idle>추가</button>
+      </form>
+      <div class="group-list" data-groups="${kind}"></div>
+    </section>`;
+}
+
+// Groups in the order their id first occurs; members without an id at the end.
+function grouped(entries) {
+  const groups = new Map();
+  entries.forEach((entry, index) => {
+    const id = entry["그룹"];
+    const key = id === null || id === undefined ? "none" : `${typeof id}:${id}`;
+    if (!groups.has(key)) groups.set(key, { id, members: [] });
+    groups.get(key).members.push({ entry, index });
+  });
+  const none = groups.get("none");
+  groups.delete("none");
+  return none ? [...groups.values(), none] : [...groups.values()];
+}
+
+function next_group_number(entries) {
+  const numbers = entries.map((entry) => Number(entry["그룹"])).filter(Number.isFinite);
+  return numbers.length ? Math.floor(Math.max(...numbers)) + 1 : 1;
+}
+
+function render_names() {
+  const names = new Set(state.student_list.map((student) => cell_text(student["이름"]).trim()).filter(Boolean));
+  view.querySelector("#roster-names").innerHTML = [...names].map((name) => `<option value="${esc(name)}">`).join("");
+}
+
+function render_groups(kind) {
+  const entries = state[GROUP_KINDS[kind].list];
+  const panel = view.querySelector(`.group-panel[data-kind="${kind}"]`);
+  const groups = grouped(Array.isArray(entries) ? entries : []);
+  const form = panel.querySelector(".member-form");
+  if (!entries.length) delete form.dataset.chosen;
+  if (!form.dataset.chosen) form.elements.group.value = next_group_number(entries);
+  panel.querySelector("[data-count]").textContent = groups.length ? `${groups.length}개 · ${entries.length}명` : "";
+  panel.querySelector(`[data-groups="${kind}"]`).innerHTML = groups.length
+    ? groups.map((group) => group_html(kind, group)).join("")
+    : `<p class="group-empty">${PANEL_TEXT[kind].empty}<br>위에서 그룹 번호와 학생 이름을 넣고 추가하세요.</p>`;
+}
+
+function group_html(kind, group) {
+  const named = group.id !== null && group.id !== undefined;
+  const title = named ? `${esc(cell_text(group.id))}그룹` : "그룹 번호 없음";
+  const members = group.members
+    .map(({ entry, index }) => {
+      const place = [entry["반"], entry["번호"]].some((v) => cell_text(v) !== "")
+        ? `<span class="member-place">${esc(cell_text(entry["반"]))}반 ${esc(cell_text(entry["번호"]))}번</span>`
+        : "";
+      return `<li class="member">
+          <span class="member-name">${esc(cell_text(entry["이름"]))}</span>${place}
+          <button type="button" class="icon-btn" data-remove="${kind}" data-index="${index}"
+            aria-label="${esc(cell_text(entry["이름"]))} 빼기" title="그룹에서 빼기">×</button>
+        </li>`;
+    })
+    .join("");
+  const pick = named
+    ? `<button type="button" class="btn btn-quiet btn-small" data-pick-group="${kind}" data-group="${esc(cell_text(group.id))}">이 그룹에 추가</button>`
+    : "";
+  return `<article class="group-card">
+      <header><h3>${title}</h3><span class="muted">${group.members.length}명</span>${pick}</header>
+      <ul class="member-list">${members}</ul>
+    </article>`;
+}
+
+async function submit_member(event) {
+  event.preventDefault();
+  if (is_busy()) return;
+  const form = event.currentTarget;
+  const kind = form.dataset.kind;
+  const entry = {
+    "그룹": Number(form.elements.group.value) || 1,
+    "반": form.elements.ban.value.trim(),
+    "번호": form.elements.bun.value.trim(),
+    "이름": form.elements.name.value.trim(),
+  };
+  if (!entry["이름"]) {
+    form.elements.name.focus();
+    return;
+  }
+  form.dataset.chosen = "1";
+  if (await add_group_member(kind, entry)) {
+    form.elements.name.value = "";
+    form.elements.ban.value = "";
+    form.elements.bun.value = "";
+  }
+  form.elements.name.focus();
+}
+
+function on_click(event) {
+  const target = event.target.closest("button");
+  if (!target || is_busy()) return;
+  if (target.dataset.remove) {
+    const entries = state[GROUP_KINDS[target.dataset.remove].list];
+    remove_group_member(target.dataset.remove, entries[Number(target.dataset.index)]);
+  } else if (target.dataset.clearList) {
+    clear_group_list(target.dataset.clearList);
+  } else if (target.dataset.newGroup) {
+    start_group(target.dataset.newGroup, next_group_number(state[GROUP_KINDS[target.dataset.newGroup].list]));
+  } else if (target.dataset.pickGroup) {
+    start_group(target.dataset.pickGroup, target.dataset.group);
+  }
+}
+
+function start_group(kind, number) {
+  const form = view.querySelector(`.member-form[data-kind="${kind}"]`);
+  form.elements.group.value = number;
+  form.dataset.chosen = "1";
+  form.elements.name.focus();
+}

@@ -1,0 +1,33 @@
+// A modal question with a few answers. Escape or the cancel button answers null.
+
+import { esc } from "./format.js";
+
+// choices: [{ label, detail?, danger? }]; resolves to the index chosen or null.
+export function ask(title, message, choices) {
+  const dialog = document.getElementById("modal");
+  dialog.querySelector(".modal-title").textContent = title;
+  dialog.querySelector(".modal-message").textContent = message;
+  dialog.querySelector(".modal-choices").innerHTML = choices
+    .map(
+      (choice, index) => `<button type="submit" class="btn choice${choice.danger ? " btn-danger" : ""}" value="${index}">
+        <span class="choice-label">${esc(choice.label)}</span>
+        ${choice.detail ? `<span class="choice-detail">${esc(choice.detail)}</span>` : ""}
+      </button>`,
+    )
+    .join("");
+  dialog.returnValue = "";
+  return new Promise((resolve) => {
+    dialog.addEventListener(
+      "close",
+      () => resolve(dialog.returnValue === "" ? null : Number(dialog.returnValue)),
+      { once: true },
+    );
+    dialog.showModal();
+    dialog.querySelector(".modal-choices button")?.focus();
+  });
+}
+
+// A yes/no question before something that cannot be taken back.
+export async function confirm_action(title, message, confirm_label) {
+  return (await ask(title, message, [{ label: confirm_label, danger: true }])) === 0;
+}

@@ -1,0 +1,311 @@
+// The assignment result: one card per class with its statistics and students,
+// the two charts, the verification report, and the hand adjustments (drag a
+// student to another class, drag a class to another place, or do both from
+// the keyboard).
+
+import { assign, move_student, reorder_classes } from "./actions.js";
+import { is_busy } from "./busy.js";
+import { SPREAD_LIMIT, average_spread, averages_chart, gender_chart } from "./charts.js";
+import { cell_text, esc, one_decimal, score_text } from "./format.js";
+import { report_html } from "./report_view.js";
+import { state, subscribe, update } from "./state.js";
+
+export const CLASS_COLORS = ["E8956C", "80B5D8", "8FC495", "D4908F", "C4B56A", "A884C4", "6EC4C4", "C4A07A"];
+const STAT_FIELDS = ["총원", "남", "여", "평균", "표준편차"];
+
+let view;
+let grid;
+// The student chosen for a keyboard or click move: { name, from } with from counted from 0.
+let selected = null;
+// What is being dragged: { kind: "student", name, from } or { kind: "class", index }.
+let dragging = null;
+// A selector of the element to focus once the next result is shown.
+let focus_after_render = null;
+
+export function setup_result_view() {
+  view = document.getElementById("view-result");
+  view.innerHTML = `
+    <div class="view-head result-head">
+      <form class="assign-form" id="assign-form">
+        <label class="field field-inline">학급 수
+          <input id="num-classes" name="num_classes" type="number" min="1" step="1" placeholder="예: 8">
+        </label>
+        <button type="submit" class="btn btn-primary" data-needs-idle>
+          <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M7 5l12 7-12 7z"/></svg>배정 실행
+        </button>
+      </form>
+      <div class="result-actions">
+        <button type="button" class="btn" data-action="undo" id="undo-button" title="되돌리기 (Ctrl+Z)">
+          <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M9 7L4 12l5 5M4 12h10a6 6 0 010 12h-2" transform="translate(0 -3)"/></svg>
+          되돌리기<span class="undo-count" id="undo-count"></span>
+        </button>
+        <button type="button" class="btn" data-action="verify" id="verify-button">
+          <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M5 12.5l4.5 4.5L19 7.5"/></svg>검증
+        </button>
+        <button type="button" class="btn btn-accent" data-action="save-result" id="save-button">
+          <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M12 4v11M7.5 10.5L12 15l4.5-4.5M5 20h14"/></svg>결과 엑셀 저장
+        </button>
+      </div>
+    </div>
+    <div class="empty-state" id="result-empty">
+      <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 20V10M10 20V4M16 20v-7M21 20H3"/></svg>
+      <h2>아직 배정 결과가 없습니다</h2>
+      <p>학급 수를 넣고 <b>배정 실행</b>을 누르면 분리·통합 그룹을 지키며 성적과 남녀가 고르게 나뉩니다.</p>
+    </div>
+    <div class="result-body" id="result-body" hidden>
+      <div class="charts">
+        <figure class="panel chart-panel">
+          <figcaption>
+            <span class="chart-title">반별 평균 성적</span>
+            <span class="legend"><i class="swatch swatch-band"></i>최저 평균 + ${SPREAD_LIMIT}점 범위</span>
+            <span class="spread" id="spread"></span>
+          </figcaption>
+          <div id="chart-averages"></div>
+        </figure>
+        <figure class="panel chart-panel">
+          <figcaption>
+            <span class="chart-title">반별 남녀 학생 수</span>
+            <span class="legend"><i class="swatch swatch-boys"></i>남 <i class="swatch swatch-girls"></i>여</span>
+          </figcaption>
+          <div id="chart-gender"></div>
+        </figure>
+      </div>
+      <section class="panel report" id="report" aria-live="polite" hidden></section>
+      <p class="move-hint" id="move-hint">학생을 끌어 다른 반에 놓거나, 학생을 누른 뒤(Enter) 옮길 반의 <b>여기로 옮기기</b>를 고르세요. 반 이름 줄을 끌면 반 순서가 바뀝니다.</p>
+      <div class="class-grid" id="class-grid"></div>
+    </div>`;
+
+  grid = view.querySelector("#class-grid");
+  view.querySelector("#assign-form").addEventListener("submit", submit_assign);
+  view.querySelector("#report").addEventListener("click", (event) => {
+    if (event.target.closest("[data-close-report]")) update({ report: null });
+  });
+  grid.addEventListener("click", on_grid_click);
+  grid.addEventListener("keydown", on_grid_key);
+  grid.addEventListener("dragstart", on_drag_start);
+  grid.addEventListener("dragover", on_drag_over);
+  grid.addEventListener("drop", on_drop);
+  grid.addEventListener("dragend", end_drag);
+  subscribe((changed) => {
+    if (changed.has("result")) render_result();
+    if (changed.has("report")) render_report();
+    if (changed.has("num_classes") && state.num_classes > 0) view.querySelector("#num-classes").value = state.num_classes;
+    if (changed.has("result") || changed.has("undo_remaining")) render_buttons();
+  });
+}
+
+// Cancels a pending keyboard move; true when there was one.
+export function cancel_selection() {
+  if (!selected) return false;
+  select(null);
+  return true;
+}
+
+function submit_assign(event) {
+  event.preventDefault();
+  if (is_busy()) return;
+  const text = view.querySelector("#num-classes").value.trim();
+  assign(text === "" ? 0 : Number(text));
+}
+
+function render_buttons() {
+  const has_result = Boolean(state.result);
+  view.querySelector("#undo-button").disabled = !has_result || state.undo_remaining === 0;
+  view.querySelector("#undo-count").textContent = state.undo_remaining ? String(state.undo_remaining) : "";
+  view.querySelector("#verify-button").disabled = !has_result;
+  view.querySelector("#save-button").disabled = !has_result;
+}
+
+function render_report() {
+  const box = view.querySelector("#report");
+  box.hidden = !state.report;
+  box.innerHTML = state.report ? report_html(state.report) : "";
+}
+
+function render_result() {
+  performance.mark("result-render-start");
+  selected = null;
+  const result = state.result;
+  const stats = result?.stats ?? [];
+  view.querySelector("#result-empty").hidden = stats.length > 0;
+  view.querySelector("#result-body").hidden = stats.length === 0;
+  if (stats.length === 0) {
+    grid.innerHTML = "";
+    return;
+  }
+  const spread = average_spread(stats);
+  const spread_box = view.querySelector("#spread");
+  spread_box.className = `spread ${spread.ok ? "spread-ok" : "spread-over"}`;
+  spread_box.textContent = `최고−최저 ${one_decimal(spread.diff)}점 · ${spread.ok ? "기준 이내" : "기준 초과"}`;
+  view.querySelector("#chart-averages").innerHTML = averages_chart(stats);
+  view.querySelector("#chart-gender").innerHTML = gender_chart(stats);
+
+  const rows_by_class = stats.map(() => []);
+  const index_of_label = new Map(stats.map((row, index) => [row["학급"], index]));
+  for (const row of result.list ?? []) rows_by_class[index_of_label.get(row["배정학급"])]?.push(row);
+  grid.innerHTML = stats.map((row, index) => card_html(row, index, stats.length, rows_by_class[index])).join("");
+  grid.classList.remove("has-selection");
+
+  if (focus_after_render) grid.querySelector(focus_after_render)?.focus();
+  focus_after_render = null;
+  void grid.offsetHeight;
+  performance.measure("result-render", "result-render-start");
+}
+
+function card_html(stats_row, index, count, rows) {
+  const color = CLASS_COLORS[index % CLASS_COLORS.length];
+  const label = esc(stats_row["학급"]);
+  const stats = STAT_FIELDS.map((field) => {
+    const value = stats_row[field];
+    const shown = field === "평균" || field === "표준편차" ? (stats_row["총원"] ? one_decimal(value) : "–") : value;
+    return `<div><dt>${field}</dt><dd>${esc(shown)}</dd></div>`;
+  }).join("");
+  const students = rows
+    .map((row, position) => {
+      const name = cell_text(row["이름"]);
+      const sex = cell_text(row["성별"]);
+      return `<li role="option" aria-selected="false" draggable="true" tabindex="${position === 0 ? 0 : -1}" data-name="${esc(name)}">
+        <span class="s-no">${esc(row["번호"])}</span><span class="s-name">${esc(name)}</span><span class="s-sex ${sex === "남" ? "boy" : "girl"}">${esc(sex)}</span><span class="s-score">${score_text(row["성적"])}</span><span class="s-orig" title="기존 ${esc(row["기존반"])}반 ${esc(row["기존번호"])}번">${esc(row["기존반"])}-${esc(row["기존번호"])}</span>
+      </li>`;
+    })
+    .join("");
+  return `<article class="class-card" data-class="${index}" style="--class-color:#${color}" aria-label="${label}">
+    <header class="class-head" draggable="true" title="끌어서 반 순서 바꾸기">
+      <span class="grip" aria-hidden="true">⋮⋮</span>
+      <h3>${label}</h3>
+      <button type="button" class="move-here btn btn-small btn-primary" data-move-here>여기로 옮기기</button>
+      <span class="class-order">
+        <button type="button" class="icon-btn" data-shift="-1" ${index === 0 ? "disabled" : ""} aria-label="${label}을 앞으로" title="앞으로">‹</button>
+        <button type="button" class="icon-btn" data-shift="1" ${index === count - 1 ? "disabled" : ""} aria-label="${label}을 뒤로" title="뒤로">›</button>
+      </span>
+    </header>
+    <dl class="class-stats">${stats}</dl>
+    <ol class="student-list" role="listbox" aria-label="${label} 학생">${students || '<li class="s-empty">학생이 없습니다</li>'}</ol>
+  </article>`;
+}
+
+function class_index_of(element) {
+  return Number(element.closest(".class-card").dataset.class);
+}
+
+function select(row) {
+  grid.querySelector('[aria-selected="true"]')?.setAttribute("aria-selected", "false");
+  grid.querySelector(".is-source")?.classList.remove("is-source");
+  selected = row ? { name: row.dataset.name, from: class_index_of(row) } : null;
+  grid.classList.toggle("has-selection", Boolean(row));
+  if (!row) return;
+  row.setAttribute("aria-selected", "true");
+  row.closest(".class-card").classList.add("is-source");
+}
+
+function move_selected_to(target_index) {
+  const { name, from } = selected;
+  focus_after_render = `.class-card[data-class="${target_index}"] li[data-name="${CSS.escape(name)}"]`;
+  move_student(name, from + 1, target_index + 1);
+}
+
+function on_grid_click(event) {
+  if (is_busy()) return;
+  const shift = event.target.closest("[data-shift]");
+  if (shift) {
+    const index = class_index_of(shift);
+    const step = Number(shift.dataset.shift);
+    const target = index + step;
+    focus_after_render = `.class-card[data-class="${target}"] [data-shift="${step}"]`;
+    reorder_classes(index, step < 0 ? target : target + 1);
+    return;
+  }
+  if (event.target.closest("[data-move-here]") && selected) {
+    move_selected_to(class_index_of(event.target));
+    return;
+  }
+  const row = event.target.closest("li[data-name]");
+  if (row) select(row.getAttribute("aria-selected") === "true" ? null : row);
+}
+
+function on_grid_key(event) {
+  const row = event.target.closest("li[data-name]");
+  if (!row) return;
+  if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+    const next = event.key === "ArrowDown" ? row.nextElementSibling : row.previousElementSibling;
+    if (!next) return;
+    event.preventDefault();
+    row.tabIndex = -1;
+    next.tabIndex = 0;
+    next.focus();
+  } else if (event.key === "Enter" || event.key === " ") {
+    event.preventDefault();
+    if (!is_busy()) select(row.getAttribute("aria-selected") === "true" ? null : row);
+  }
+}
+
+function on_drag_start(event) {
+  if (is_busy()) {
+    event.preventDefault();
+    return;
+  }
+  const row = event.target.closest?.("li[data-name]");
+  const head = event.target.closest?.(".class-head");
+  if (row) {
+    dragging = { kind: "student", name: row.dataset.name, from: class_index_of(row) };
+    event.dataTransfer.setData("text/plain", row.dataset.name);
+    row.classList.add("is-dragging");
+  } else if (head) {
+    dragging = { kind: "class", index: class_index_of(head) };
+    event.dataTransfer.setData("text/plain", head.textContent.trim());
+    head.closest(".class-card").classList.add("is-dragging");
+  } else {
+    return;
+  }
+  event.dataTransfer.effectAllowed = "move";
+  grid.classList.add(`dragging-${dragging.kind}`);
+}
+
+// Where a drop on this card would go: the card itself for a student; the gap
+// before or after it for a class.
+function drop_place(event) {
+  const card = event.target.closest?.(".class-card");
+  if (!card || !dragging) return null;
+  const index = Number(card.dataset.class);
+  if (dragging.kind === "student") return index === dragging.from ? null : { card, index, mark: "drop-into" };
+  const box = card.getBoundingClientRect();
+  const before = event.clientX < box.left + box.width / 2;
+  return { card, gap: before ? index : index + 1, mark: before ? "drop-before" : "drop-after" };
+}
+
+function clear_marks() {
+  for (const card of grid.querySelectorAll(".drop-into, .drop-before, .drop-after")) {
+    card.classList.remove("drop-into", "drop-before", "drop-after");
+  }
+}
+
+function on_drag_over(event) {
+  const place = drop_place(event);
+  if (!place) return;
+  event.preventDefault();
+  event.dataTransfer.dropEffect = "move";
+  if (!place.card.classList.contains(place.mark)) {
+    clear_marks();
+    place.card.classList.add(place.mark);
+  }
+}
+
+function on_drop(event) {
+  const place = drop_place(event);
+  const source = dragging;
+  end_drag();
+  if (!place || is_busy()) return;
+  event.preventDefault();
+  if (source.kind === "student") {
+    move_student(source.name, source.from + 1, place.index + 1);
+  } else if (place.gap !== source.index && place.gap !== source.index + 1) {
+    reorder_classes(source.index, place.gap);
+  }
+}
+
+function end_drag() {
+  dragging = null;
+  clear_marks();
+  grid.classList.remove("dragging-student", "dragging-class");
+  for (const element of grid.querySelectorAll(".is-dragging")) element.classList.remove("is-dragging");
+}

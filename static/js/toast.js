@@ -1,0 +1,30 @@
+// Short messages in the bottom right corner, away from the toolbars. Problems
+// stay long enough to be read and can be closed; confirmations go soon.
+
+import { esc } from "./format.js";
+
+const MAX_TOASTS = 4;
+const CONFIRMATION_MS = 3500;
+const PROBLEM_MS = 12000;
+
+export function show_problem(message) {
+  show(message, "problem");
+}
+
+export function show_done(message) {
+  show(message, "done");
+}
+
+function show(message, kind) {
+  const box = document.getElementById("toasts");
+  const toast = document.createElement("div");
+  toast.className = `toast toast-${kind}`;
+  toast.setAttribute("role", kind === "problem" ? "alert" : "status");
+  toast.innerHTML = `<span class="toast-icon" aria-hidden="true">${kind === "problem" ? "!" : "✓"}</span>
+    <span class="toast-text">${esc(message)}</span>
+    <button type="button" class="toast-close" aria-label="알림 닫기">×</button>`;
+  toast.querySelector(".toast-close").addEventListener("click", () => toast.remove());
+  box.append(toast);
+  while (box.children.length > MAX_TOASTS) box.firstElementChild.remove();
+  setTimeout(() => toast.remove(), kind === "done" ? CONFIRMATION_MS : PROBLEM_MS);
+}
