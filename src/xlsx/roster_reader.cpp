@@ -1,1 +1,159 @@
-// placeholder until this file is written
+#include "xlsx/roster_reader.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+#include "xlsx/sheet_cells.hpp"
+#include "xlsx/workbook_format_error.hpp"
+#include "xlsx/workbook_package.hpp"
+
+namespace hakgeup {
+
+namespace {
+
+// Larger files are refused before they are read: no roster comes near it.
+constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
+// The first bytes of a compound document: the old binary .xls format, or an
+// .xlsx file protected by a password.
+constexpr std::string_view COMPOUND_DOCUMENT_SIGNATURE = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+const SheetEntry& choose_sheet(const std::vector<SheetEntry>& sheets,
+                               const std::string& sheet_name) {
+  for (const SheetEntry& sheet : sheets) {
+    if (sheet.name == sheet_name) return sheet;
+  }
+  return sheets.front();
+}
+
+// Empty text, zero and false count as no value.
+bool holds_value(const Json& v) {
+  if (v.is_string()) return !v.get_ref<const std::string&>().empty();
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number()) return v.get<double>() != 0.0;
+  return false;
+}
+
+std::vector<std::string> header_texts(const SheetCells& sheet) {
+  std::vector<std::string> headers(sheet.column_count);
+  for (uint32_t i = 0; i < sheet.column_count; ++i) headers[i] = "col_" + std::to_string(i);
+  if (!sheet.rows.empty() && sheet.rows.front().row == 0) {
+    for (const SheetCell& cell : sheet.rows.front().cells)
+      headers[cell.column] = trimmed_text(cell.value);
+  }
+  return headers;
+}
+
+// The distinct header texts in order of first occurrence, and for each the
+// column that supplies its value: the last column bearing it.
+struct RecordLayout {
+  std::vector<std::string> keys;
+  std::vector<uint32_t> key_of_column;
+  std::vector<uint32_t> column_of_key;
+  std::optional<size_t> name_key;
+};
+
+RecordLayout record_layout(const std::vector<std::string>& headers) {
+  RecordLayout layout;
+  std::unordered_map<std::string_view, uint32_t> key_by_text;
+  for (uint32_t column = 0; column < headers.size(); ++column) {
+    auto [found, added] =
+        key_by_text.emplace(headers[column], static_cast<uint32_t>(layout.keys.size()));
+    uint32_t key = found->second;
+    if (added) {
+      layout.keys.push_back(headers[column]);
+      layout.column_of_key.push_back(column);
+      if (headers[column] == "이름") layout.name_key = key;
+    }
+    layout.key_of_column.push_back(key);
+    layout.column_of_key[key] = column;
+  }
+  return layout;
+}
+
+std::vector<Record> records_of(SheetCells& sheet) {
+  std::vector<std::string> headers = header_texts(sheet);
+  RecordLayout layout = record_layout(headers);
+  if (!layout.name_key) return {};
+
+  std::vector<Record> records;
+  size_t cells_built = 0;
+  for (SheetRow& row : sheet.rows) {
+    if (row.row == 0) continue;
+    bool empty = std::none_of(row.cells.begin(), row.cells.end(),
+                              [](const SheetCell& c) { return holds_value(c.value); });
+    if (empty) continue;
+    std::vector<Json> values(layout.keys.size(), Json(""));
+    for (SheetCell& cell : row.cells) {
+      uint32_t key = layout.key_of_column[cell.column];
+      if (layout.column_of_key[key] == cell.column) values[key] = std::move(cell.value);
+    }
+    if (!holds_value(values[*layout.name_key])) continue;
+    cells_built += values.size();
+    if (cells_built > MAX_SHEET_CELLS) throw WorkbookFormatError("시트의 셀이 너무 많습니다");
+
+    Json record = Json::object();
+    // The keys are distinct, so they are appended without the map's own lookup.
+    Json::object_t::Container& members = record.get_ref<Json::object_t&>();
+    members.reserve(values.size());
+    for (size_t k = 0; k < values.size(); ++k)
+      members.emplace_back(layout.keys[k], std::move(values[k]));
+    records.push_back(std::make_shared<const Json>(std::move(record)));
+  }
+  return records;
+}
+
+std::vector<Record> read_roster(std::string_view bytes, const std::string& sheet_name) {
+  if (bytes.starts_with(COMPOUND_DOCUMENT_SIGNATURE)) {
+    throw WorkbookFormatError("예전 엑셀 형식(.xls)이거나 암호가 걸린 파일입니다");
+  }
+  WorkbookPackage package(bytes);
+  const SheetEntry& sheet = choose_sheet(package.sheets(), sheet_name);
+  if (sheet.part.empty())
+    throw WorkbookFormatError("시트 '" + sheet.name + "'을(를) 찾을 수 없습니다");
+  SheetCells cells = read_sheet_cells(package.part(sheet.part), sheet.part, package.cell_context());
+  return records_of(cells);
+}
+
+std::string file_bytes(const std::string& path) {
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) throw WorkbookFormatError("파일을 열 수 없습니다");
+  if (size > MAX_FILE_BYTES) throw WorkbookFormatError("파일이 너무 큽니다");
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+    throw WorkbookFormatError("파일을 열 수 없습니다");
+  }
+  return bytes;
+}
+
+constexpr const char* RESAVE_ADVICE = ". 엑셀에서 .xlsx 형식으로 다시 저장한 뒤 열어 주세요.";
+
+}  // namespace
+
+std::vector<Record> read_student_excel(const std::string& path, const std::string& sheet_name) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    throw UserError("엑셀 파일을 찾을 수 없습니다: " + path);
+  }
+  try {
+    return read_roster(file_bytes(path), sheet_name);
+  } catch (const WorkbookFormatError& e) {
+    throw UserError("엑셀 통합 문서로 읽을 수 없는 파일입니다(" + std::string(e.what()) +
+                    "): " + path + RESAVE_ADVICE);
+  }
+}
+
+std::vector<Record> read_student_excel_bytes(std::string_view bytes,
+                                             const std::string& sheet_name) {
+  try {
+    return read_roster(bytes, sheet_name);
+  } catch (const WorkbookFormatError& e) {
+    throw UserError("엑셀 통합 문서로 읽을 수 없는 파일입니다(" + std::string(e.what()) + ")" +
+                    RESAVE_ADVICE);
+  }
+}
+
+}  // namespace hakgeup

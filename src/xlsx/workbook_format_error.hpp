@@ -1,0 +1,15 @@
+// The error raised inside the reader when a file is not a readable workbook.
+#pragma once
+
+#include <stdexcept>
+
+namespace hakgeup {
+
+// Carries the reason, in Korean ("XML 형식이 잘못되었습니다: xl/workbook.xml");
+// the roster reader turns it into a UserError naming the file.
+class WorkbookFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace hakgeup
