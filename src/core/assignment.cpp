@@ -1,0 +1,228 @@
+#include "core/assignment.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "core/engine_roster.hpp"
+#include "core/groups_of.hpp"
+#include "core/numeric.hpp"
+
+namespace hakgeup {
+namespace {
+
+constexpr int HEADCOUNT_PASSES = 1000;
+constexpr int SCORE_PASSES = 300;
+constexpr double SCORE_SPREAD_LIMIT = 15;
+constexpr size_t NO_CLASS = std::numeric_limits<size_t>::max();
+
+// One call of the engine: the prepared roster and the class lists being built,
+// as student numbers of the roster.
+class Engine {
+ public:
+  Engine(const std::vector<Record>& student_list, size_t num_classes, std::ostream& diagnostics)
+      : roster_(student_list),
+        students_(roster_.students()),
+        classes_(num_classes),
+        assigned_(roster_.key_count()),
+        fixed_(roster_.key_count()),
+        diagnostics_(diagnostics) {}
+
+  // Each join group goes whole into the class that was smallest when its turn came.
+  void place_join_groups(const Json& join_data) {
+    for (const Group& group : groups_of(join_data)) {
+      size_t target = first_in_size_order({});
+      for (const Json* entry : group.entries) {
+        size_t student = matched_student(*entry, "[통합]");
+        if (student != NO_CLASS && !assigned_[students_[student].key]) place_fixed(student, target);
+      }
+    }
+  }
+
+  // The members of each separation group go to different classes while classes last.
+  void place_separation_groups(const Json& sep_data) {
+    for (const Group& group : groups_of(sep_data)) {
+      std::vector<char> used_classes_in_group(classes_.size());
+      for (const Json* entry : group.entries) {
+        size_t student = matched_student(*entry, "[분리]");
+        if (student == NO_CLASS || assigned_[students_[student].key]) continue;
+        size_t target = first_in_size_order(used_classes_in_group);
+        place_fixed(student, target);
+        used_classes_in_group[target] = 1;
+      }
+    }
+  }
+
+  // Everybody else with a gender of "남" or "여", best score first, into the
+  // smallest class; students sharing a name avoid each other's classes.
+  void place_everyone_else() {
+    std::vector<std::vector<char>> name_assigned_classes = classes_taken_by_shared_names();
+    for (size_t s = 0; s < students_.size(); ++s) {
+      const EngineStudent& student = students_[s];
+      if (assigned_[student.key] || student.gender == Gender::OTHER) continue;
+      size_t target;
+      if (student.shares_name) {
+        std::vector<char>& taken = name_assigned_classes[student.first_of_name];
+        target = first_in_size_order(taken);
+        taken[target] = 1;
+      } else {
+        target = first_in_size_order({});
+      }
+      classes_[target].push_back(s);
+      assigned_[student.key] = 1;
+    }
+  }
+
+  // Moves the first movable student of the largest class to the smallest one
+  // until the sizes differ by at most one.
+  void balance_headcount() {
+    for (int pass = 0; pass < HEADCOUNT_PASSES; ++pass) {
+      size_t largest = 0, smallest = 0;
+      for (size_t c = 1; c < classes_.size(); ++c) {
+        if (classes_[c].size() > classes_[largest].size()) largest = c;
+        if (classes_[c].size() < classes_[smallest].size()) smallest = c;
+      }
+      if (classes_[largest].size() - classes_[smallest].size() <= 1) return;
+      std::vector<size_t>& from = classes_[largest];
+      auto movable = std::find_if(from.begin(), from.end(),
+                                  [&](size_t s) { return !fixed_[students_[s].key]; });
+      if (movable == from.end()) return;
+      classes_[smallest].push_back(*movable);
+      from.erase(movable);
+    }
+  }
+
+  // Swaps a student above the average of the highest class with one of the same
+  // gender below the average of the lowest class until the averages lie within
+  // the limit. Averages are exact means, so only the two changed classes are
+  // recomputed after a swap.
+  void balance_scores() {
+    std::vector<double> averages(classes_.size());
+    for (size_t c = 0; c < classes_.size(); ++c) averages[c] = average(c);
+    for (int pass = 0; pass < SCORE_PASSES; ++pass) {
+      size_t high = 0, low = 0;
+      for (size_t c = 1; c < classes_.size(); ++c) {
+        if (averages[c] > averages[high]) high = c;
+        if (averages[c] < averages[low]) low = c;
+      }
+      if (averages[high] - averages[low] <= SCORE_SPREAD_LIMIT) return;
+      // A pass that finds no pair changes nothing, and neither would any later pass.
+      if (!swap_pair(high, averages[high], low, averages[low])) return;
+      averages[high] = average(high);
+      averages[low] = average(low);
+    }
+  }
+
+  Classes class_lists() const {
+    Classes result(classes_.size());
+    for (size_t c = 0; c < classes_.size(); ++c) {
+      result[c].reserve(classes_[c].size());
+      for (size_t s : classes_[c]) result[c].push_back(students_[s].record);
+    }
+    return result;
+  }
+
+ private:
+  // The roster student an entry names, or NO_CLASS after the diagnostic line when
+  // it names none or several.
+  size_t matched_student(const Json& entry, std::string_view tag) {
+    EngineMatch match = roster_.match(entry);
+    if (match.count == 1) return match.student;
+    const Json* name = field(entry, "이름");
+    diagnostics_ << tag << " '" << value_text(name ? *name : Json()) << "' 매칭 " << match.count
+                 << "명 → 건너뜀\n";
+    return NO_CLASS;
+  }
+
+  void place_fixed(size_t student, size_t target) {
+    classes_[target].push_back(student);
+    assigned_[students_[student].key] = 1;
+    fixed_[students_[student].key] = 1;
+  }
+
+  // The smallest class (lowest index on ties) among those not marked in
+  // `excluded`, or among all classes when every class is marked.
+  size_t first_in_size_order(const std::vector<char>& excluded) const {
+    size_t best = NO_CLASS;
+    for (size_t c = 0; c < classes_.size(); ++c) {
+      bool open = excluded.empty() || !excluded[c];
+      if (open && (best == NO_CLASS || classes_[c].size() < classes_[best].size())) best = c;
+    }
+    return best == NO_CLASS ? first_in_size_order({}) : best;
+  }
+
+  // For every name on more than one roster row, the classes that already hold a
+  // student with the identity key of one of those rows; indexed by the first
+  // student of the name.
+  std::vector<std::vector<char>> classes_taken_by_shared_names() const {
+    std::vector<size_t> class_of_key(roster_.key_count(), NO_CLASS);
+    for (size_t c = 0; c < classes_.size(); ++c) {
+      for (size_t s : classes_[c]) {
+        if (class_of_key[students_[s].key] == NO_CLASS) class_of_key[students_[s].key] = c;
+      }
+    }
+    std::vector<std::vector<char>> taken(students_.size());
+    for (const EngineStudent& student : students_) {
+      if (!student.shares_name) continue;
+      std::vector<char>& classes = taken[student.first_of_name];
+      classes.resize(classes_.size());
+      if (size_t c = class_of_key[student.key]; c != NO_CLASS) classes[c] = 1;
+    }
+    return taken;
+  }
+
+  double average(size_t c) const {
+    if (classes_[c].empty()) return 0;
+    std::vector<double> scores;
+    scores.reserve(classes_[c].size());
+    for (size_t s : classes_[c]) scores.push_back(students_[s].score);
+    return exact_mean(scores);
+  }
+
+  bool swap_pair(size_t high, double high_average, size_t low, double low_average) {
+    for (Gender gender : {Gender::MALE, Gender::FEMALE}) {
+      auto h = find_movable(high, gender, [&](double score) { return score > high_average; });
+      auto l = find_movable(low, gender, [&](double score) { return score < low_average; });
+      if (h == classes_[high].end() || l == classes_[low].end()) continue;
+      size_t h_student = *h, l_student = *l;
+      classes_[high].erase(h);
+      classes_[low].erase(l);
+      classes_[low].push_back(h_student);
+      classes_[high].push_back(l_student);
+      return true;
+    }
+    return false;
+  }
+
+  template <class ScoreTest>
+  std::vector<size_t>::iterator find_movable(size_t c, Gender gender, ScoreTest score_test) {
+    return std::find_if(classes_[c].begin(), classes_[c].end(), [&](size_t s) {
+      const EngineStudent& student = students_[s];
+      return !fixed_[student.key] && student.gender == gender && score_test(student.score);
+    });
+  }
+
+  EngineRoster roster_;
+  const std::vector<EngineStudent>& students_;
+  std::vector<std::vector<size_t>> classes_;
+  std::vector<char> assigned_;  // by identity key number
+  std::vector<char> fixed_;     // by identity key number: placed by a group
+  std::ostream& diagnostics_;
+};
+
+}  // namespace
+
+Classes run_assignment(const std::vector<Record>& student_list, int64_t num_classes,
+                       const Json& sep_data, const Json& join_data, std::ostream& diagnostics) {
+  if (num_classes <= 0) throw UserError("학급 수는 1 이상이어야 합니다.");
+  if (student_list.empty()) throw UserError("학생 명단이 없습니다.");
+  Engine engine(student_list, static_cast<size_t>(num_classes), diagnostics);
+  engine.place_join_groups(join_data);
+  engine.place_separation_groups(sep_data);
+  engine.place_everyone_else();
+  engine.balance_headcount();
+  engine.balance_scores();
+  return engine.class_lists();
+}
+
+}  // namespace hakgeup

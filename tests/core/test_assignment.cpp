@@ -1,0 +1,263 @@
+#include "core/assignment.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace hakgeup {
+namespace {
+
+using Names = std::vector<std::vector<std::string>>;
+
+Record rec(const char* json) {
+  return std::make_shared<const Json>(Json::parse(json));
+}
+
+// Roster rows (반 1, 번호 i+1) of one gender with the given names and scores.
+std::vector<Record> roster(const std::vector<std::pair<std::string, double>>& rows,
+                           const std::string& gender = "남") {
+  std::vector<Record> list;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    list.push_back(std::make_shared<const Json>(Json{{"반", 1},
+                                                     {"번호", static_cast<int64_t>(i + 1)},
+                                                     {"이름", rows[i].first},
+                                                     {"성별", gender},
+                                                     {"성적", rows[i].second}}));
+  }
+  return list;
+}
+
+Names names_of(const Classes& classes) {
+  Names names;
+  for (const ClassList& c : classes) {
+    names.emplace_back();
+    for (const Record& r : c) names.back().push_back(r->at("이름").get<std::string>());
+  }
+  return names;
+}
+
+struct Outcome {
+  Names names;
+  std::string diagnostics;
+};
+
+Outcome run(const std::vector<Record>& students, int64_t n, const char* sep = "[]",
+            const char* join = "[]") {
+  std::ostringstream out;
+  Classes classes = run_assignment(students, n, Json::parse(sep), Json::parse(join), out);
+  return {names_of(classes), out.str()};
+}
+
+TEST(RunAssignment, FailuresCarryTheirMessage) {
+  std::vector<Record> one = {rec(R"({"반":1,"번호":1,"이름":"가","성별":"남","성적":1})")};
+  struct Case {
+    const char* what;
+    std::vector<Record> students;
+    int64_t n;
+    const char* sep;
+    const char* join;
+    const char* message;  // nullptr: any UserError
+  };
+  std::vector<Case> cases = {
+      {"no classes", one, 0, "[]", "[]", "학급 수는 1 이상이어야 합니다."},
+      {"negative classes", one, -3, "[]", "[]", "학급 수는 1 이상이어야 합니다."},
+      {"class count tested first", {}, 0, "[]", "[]", "학급 수는 1 이상이어야 합니다."},
+      {"empty roster", {}, 2, "[]", "[]", "학생 명단이 없습니다."},
+      {"empty score cell of an unplaceable student",
+       {rec(R"({"반":1,"번호":1,"이름":"가","성별":"X","성적":""})")},
+       2,
+       "[]",
+       "[]",
+       nullptr},
+      {"score that is a word",
+       {rec(R"({"이름":"가","성별":"남","성적":"높음"})")},
+       1,
+       "[]",
+       "[]",
+       nullptr},
+      {"roster class reading as infinity",
+       {rec(R"({"반":"inf","번호":1,"이름":"가","성별":"남","성적":1})")},
+       1,
+       "[]",
+       "[]",
+       nullptr},
+      {"join entry number reading as infinity", one, 1, "[]",
+       R"([{"그룹":1,"반":1,"번호":"1e999","이름":"가"}])", nullptr},
+      {"separation list of another shape", one, 1, R"({"그룹":1})", "[]", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      run(c.students, c.n, c.sep, c.join);
+      ADD_FAILURE() << "no error";
+    } catch (const UserError& e) {
+      if (c.message) {
+        EXPECT_STREQ(e.what(), c.message);
+      }
+    }
+  }
+}
+
+TEST(RunAssignment, ScoreErrorComesBeforeNormError) {
+  std::vector<Record> students = {rec(R"({"반":"inf","번호":1,"이름":"가","성별":"남","성적":1})"),
+                                  rec(R"({"반":1,"번호":2,"이름":"나","성별":"남","성적":"x"})")};
+  try {
+    run(students, 1);
+    FAIL() << "no error";
+  } catch (const UserError& e) {
+    EXPECT_NE(std::string(e.what()).find('x'), std::string::npos) << e.what();
+  }
+}
+
+TEST(RunAssignment, PhasesThreeToFiveWorkedExample) {
+  auto students = roster({{"r1", 70}, {"r2", 80}, {"r3", 70}, {"r4", 20}, {"r5", 30}, {"r6", 30}});
+  EXPECT_EQ(run(students, 2).names, (Names{{"r3", "r6", "r5"}, {"r1", "r4", "r2"}}));
+}
+
+TEST(RunAssignment, PhasesOneAndTwoWorkedExample) {
+  std::vector<Record> students = {
+      rec(R"({"반":1,"번호":1,"이름":"X","성별":"남","성적":50})"),
+      rec(R"({"반":1,"번호":2,"이름":"A","성별":"여","성적":50})"),
+      rec(R"({"반":1,"번호":3,"이름":"B","성별":"남","성적":50})"),
+      rec(R"({"반":1,"번호":4,"이름":"C","성별":"여","성적":50})"),
+  };
+  const char* join = R"([{"그룹":1,"반":1,"번호":1,"이름":"X"}])";
+  const char* sep = R"([{"그룹":1,"반":1,"번호":2,"이름":"A"},
+                        {"그룹":2,"반":1,"번호":1,"이름":"X"},
+                        {"그룹":2,"반":1,"번호":3,"이름":"B"}])";
+  Outcome r = run(students, 2, sep, join);
+  EXPECT_EQ(r.names, (Names{{"X", "B"}, {"A", "C"}}));
+  EXPECT_EQ(r.diagnostics, "");
+}
+
+TEST(RunAssignment, PingPongRunsAllPassesAndEndsWithPhaseThreeMembers) {
+  auto students = roster({{"a", 100}, {"b", 20}, {"c", 10}, {"d", 5}});
+  EXPECT_EQ(run(students, 2).names, (Names{{"c", "a"}, {"b", "d"}}));
+}
+
+TEST(RunAssignment, BalancingLimitsCauseNoMove) {
+  // Sizes 3 and 2 stay; averages 30 and 15 differ by exactly 15.
+  auto students = roster({{"a", 75}, {"b", 20}, {"c", 15}, {"d", 10}, {"e", 0}});
+  EXPECT_EQ(run(students, 2).names, (Names{{"a", "c", "e"}, {"b", "d"}}));
+}
+
+TEST(RunAssignment, UnmatchedAndAmbiguousEntriesArePassedOverWithALine) {
+  std::vector<Record> students = {
+      rec(R"({"반":1,"번호":1,"이름":"가","성별":"남","성적":90})"),
+      rec(R"({"반":1,"번호":2,"이름":"나","성별":"여","성적":80})"),
+      rec(R"({"반":2,"번호":1,"이름":"김","성별":"남","성적":70})"),
+      rec(R"({"반":2,"번호":2,"이름":"김","성별":"여","성적":60})"),
+      rec(R"({"반":2,"번호":3,"이름":"다","성별":"남","성적":50})"),
+  };
+  // Second join entry names nobody; the first and third still go together into
+  // class 1. The separation entries: "김" without 반 is ambiguous, an entry
+  // without a name matches nobody, and the right 반/번호 under another name
+  // finds nothing.
+  const char* join = R"([{"그룹":"A","반":1,"번호":2,"이름":"나"},
+                         {"그룹":"A","반":9,"번호":9,"이름":" 없음 "},
+                         {"그룹":"A","반":"2","번호":"03","이름":"다\u3000"}])";
+  const char* sep = R"([{"그룹":1,"반":"","번호":"","이름":"김"},
+                        {"그룹":1,"반":1,"번호":1},
+                        {"그룹":1,"반":1,"번호":1,"이름":"나"}])";
+  Outcome r = run(students, 3, sep, join);
+  EXPECT_EQ(r.names, (Names{{"나", "다"}, {"가", "김"}, {"김"}}));
+  EXPECT_EQ(r.diagnostics,
+            "[통합] ' 없음 ' 매칭 0명 → 건너뜀\n"
+            "[분리] '김' 매칭 2명 → 건너뜀\n"
+            "[분리] '' 매칭 0명 → 건너뜀\n"
+            "[분리] '나' 매칭 0명 → 건너뜀\n");
+}
+
+TEST(RunAssignment, GroupsPlaceWhateverTheGenderButNobodyElseWithoutOne) {
+  std::vector<Record> students = {
+      rec(R"({"반":1,"번호":1,"이름":"가","성별":"남 ","성적":90})"),
+      rec(R"({"반":1,"번호":2,"이름":"나","성별":"F","성적":80})"),
+      rec(R"({"반":1,"번호":3,"이름":"다","성별":1,"성적":70})"),
+      rec(R"({"반":1,"번호":4,"이름":"라","성적":60})"),
+      rec(R"({"반":1,"번호":5,"이름":"마","성별":"","성적":50})"),
+      rec(R"({"반":1,"번호":6,"이름":"바","성별":"여","성적":40})"),
+  };
+  const char* join = R"([{"그룹":1,"반":1,"번호":3,"이름":"다"}])";
+  const char* sep = R"([{"그룹":1,"반":1,"번호":4,"이름":"라"}])";
+  EXPECT_EQ(run(students, 2, sep, join).names, (Names{{"다", "바"}, {"라"}}));
+}
+
+TEST(RunAssignment, OneIdentityKeyIsPlacedOnce) {
+  // Without 반 and 번호 every row has the same key: only the first row in score
+  // order that passes the gender test is placed.
+  std::vector<Record> students = {
+      rec(R"({"이름":"가","성별":"남","성적":10})"),
+      rec(R"({"이름":"나","성별":"?","성적":90})"),
+      rec(R"({"이름":"다","성별":"여","성적":50})"),
+  };
+  EXPECT_EQ(run(students, 2).names, (Names{{"다"}, {}}));
+}
+
+TEST(RunAssignment, JoinAndSeparationEdgeCases) {
+  auto students = roster({{"a", 90}, {"b", 80}, {"c", 70}, {"d", 60}, {"e", 50}});
+  struct Case {
+    const char* what;
+    int64_t n;
+    const char* sep;
+    const char* join;
+    Names expected;
+  };
+  std::vector<Case> cases = {
+      {"student in two join groups goes with the first",
+       2,
+       "[]",
+       R"([{"그룹":1,"반":1,"번호":1,"이름":"a"},{"그룹":2,"반":1,"번호":2,"이름":"b"},
+           {"그룹":2,"반":1,"번호":1,"이름":"a"},{"그룹":2,"반":1,"번호":3,"이름":"c"}])",
+       {{"a", "d", "e"}, {"b", "c"}}},
+      {"separation group larger than the class count",
+       2,
+       R"([{"그룹":1,"반":1,"번호":5,"이름":"e"},{"그룹":1,"반":1,"번호":4,"이름":"d"},
+           {"그룹":1,"반":1,"번호":3,"이름":"c"}])",
+       "[]",
+       {{"e", "c", "b"}, {"d", "a"}}},
+      {"fixed surplus keeps the larger class larger",
+       3,
+       "[]",
+       R"([{"그룹":1,"반":1,"번호":2,"이름":"b"},{"그룹":1,"반":1,"번호":3,"이름":"c"},
+           {"그룹":1,"반":1,"번호":4,"이름":"d"},{"그룹":1,"반":1,"번호":5,"이름":"e"}])",
+       {{"b", "c", "d", "e"}, {"a"}, {}}},
+      {"entries without a group id and group ids 1 and 1.0",
+       2,
+       "[]",
+       R"([{"반":1,"번호":1,"이름":"a"},{"그룹":null,"반":1,"번호":2,"이름":"b"},
+           {"그룹":1,"반":1,"번호":4,"이름":"d"},{"그룹":1.0,"반":1,"번호":5,"이름":"e"}])",
+       {{"d", "e", "c"}, {"a", "b"}}},
+      {"more classes than students", 7, "[]", "[]", {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {}, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(run(students, c.n, c.sep, c.join).names, c.expected);
+  }
+}
+
+TEST(RunAssignment, SharedNamesGoToDifferentClassesInPhaseThree) {
+  // Dealt in turn the two "김" would share class 1; the shared name steers the
+  // second to class 2, and a third "김" with two classes goes to the smaller one.
+  auto students = roster({{"김", 90}, {"이", 80}, {"김", 70}, {"박", 60}, {"김", 50}});
+  EXPECT_EQ(run(students, 2).names, (Names{{"김", "박", "김"}, {"이", "김"}}));
+  // A class that a group gave to a student of that name counts as taken.
+  const char* join = R"([{"그룹":1,"반":1,"번호":3,"이름":"김"}])";
+  EXPECT_EQ(run(students, 3, "[]", join).names, (Names{{"김", "박"}, {"김"}, {"이", "김"}}));
+}
+
+TEST(RunAssignment, EqualScoresKeepRosterOrder) {
+  auto students = roster({{"a", 50}, {"b", 60}, {"c", 50}, {"d", 60}});
+  EXPECT_EQ(run(students, 2).names, (Names{{"b", "a"}, {"d", "c"}}));
+}
+
+TEST(RunAssignment, EmptyClassStopsScoreBalancing) {
+  // The only placeable student leaves class 2 empty (average 0): the spread
+  // stays above 15 and no pass finds a partner.
+  auto students = roster({{"a", 80}});
+  EXPECT_EQ(run(students, 2).names, (Names{{"a"}, {}}));
+}
+
+}  // namespace
+}  // namespace hakgeup
