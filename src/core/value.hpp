@@ -35,8 +35,12 @@ const Json* field(const Json& record, std::string_view key);
 // in their shortest round-trip form ("95.0", "1e-05", "1e+16", "-0.0"),
 // truth values "True"/"False". null gives "" ; arrays and objects their compact JSON text.
 std::string value_text(const Json& v);
-// The value text of a decimal number alone.
+// The value text of a decimal number alone ("inf", "-inf" and "nan" when not finite).
 std::string decimal_text(double d);
+void append_decimal_text(std::string& out, double d);
+// The value text of v without copying a text value: a view of v's own string when v
+// is text, else of `buffer`, which then holds the value text.
+std::string_view value_text_view(const Json& v, std::string& buffer);
 
 // White space as the roster rules define it (U+0009..U+000D, U+001C..U+001F, U+0020,
 // U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).
@@ -48,5 +52,8 @@ std::string trimmed_text(const Json& v);
 // as a number. Accepts surrounding white space, a sign, "1." and ".5", exponents,
 // single "_" between digits, any Unicode Nd digit, and inf/infinity/nan in any case.
 std::optional<double> read_number(std::string_view utf8);
+// The double nearest to a plain ASCII decimal text (optional "-", digits with an
+// optional point, optional exponent); beyond the double range it is infinity or zero.
+double parse_decimal(std::string_view ascii);
 
 }  // namespace hakgeup
