@@ -17,6 +17,9 @@ namespace hakgeup {
 // records with class_data, so taking one copies pointers only.
 struct Snapshot {
   Classes classes;
+  // The snapshot as it stands inside the assignment cache, formatted on its
+  // first save and reused by every later one (empty until then).
+  mutable std::string state_text;
 };
 using SnapshotPtr = std::shared_ptr<const Snapshot>;
 

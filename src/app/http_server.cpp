@@ -1,0 +1,230 @@
+// The HTTP frame over cpp-httplib: refusals before a handler runs, the route
+// table, the page and the static folder, wire replies and generic error pages.
+#include "app/http_server.hpp"
+
+#include <sys/socket.h>
+
+#include <httplib.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <thread>
+
+#include "app/atomic_file.hpp"
+#include "app/failure_report.hpp"
+#include "app/request_origin.hpp"
+#include "app/routes.hpp"
+#include "app/static_files.hpp"
+#include "json/json_writer.hpp"
+
+namespace hakgeup {
+
+namespace {
+
+constexpr size_t MAX_BODY_BYTES = 16 * 1024 * 1024;
+constexpr std::string_view STATIC_PREFIX = "/static/";
+
+// Every connection is served on a thread of its own, so a handler that waits
+// (for a dialog, for the state lock) never holds up the window requests.
+class ThreadPerConnection : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> task) override { std::thread(std::move(task)).detach(); }
+  void shutdown() override {}
+};
+
+std::string html_escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string_view status_title(int status) {
+  switch (status) {
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 413:
+      return "Payload Too Large";
+    case 415:
+      return "Unsupported Media Type";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return "Error";
+  }
+}
+
+std::string_view default_message(int status) {
+  switch (status) {
+    case 404:
+      return "요청한 주소가 없습니다.";
+    case 405:
+      return "이 주소는 이 요청 방식을 받지 않습니다.";
+    case 413:
+      return "요청 내용이 너무 큽니다. 16MB 이하로 보내 주세요.";
+    case 500:
+      return "요청을 처리하던 중 오류가 났습니다.";
+    default:
+      return "요청을 처리할 수 없습니다.";
+  }
+}
+
+void set_error_page(httplib::Response& res, int status, std::string_view message) {
+  const std::string title = std::to_string(status) + " " + std::string(status_title(status));
+  res.status = status;
+  res.set_content("<!doctype html>\n<html lang=\"ko\"><head><meta charset=\"utf-8\"><title>" +
+                      title + "</title></head>\n<body><h1>" + title + "</h1><p>" +
+                      html_escaped(message) + "</p></body></html>\n",
+                  "text/html; charset=utf-8");
+}
+
+std::optional<std::string_view> header(const httplib::Request& req, const char* name) {
+  if (!req.has_header(name)) return std::nullopt;
+  return req.get_header_value(name);
+}
+
+const Route* find_route(std::string_view path) {
+  const auto& routes = route_table();
+  const auto route = std::ranges::find(routes, path, &Route::path);
+  return route == routes.end() ? nullptr : &*route;
+}
+
+bool is_page_path(std::string_view path) {
+  return path == "/" || path.starts_with(STATIC_PREFIX);
+}
+
+// The methods a path accepts; empty when no route lists it.
+std::vector<std::string_view> accepted_methods(std::string_view path) {
+  if (is_page_path(path)) return {"GET"};
+  const Route* route = find_route(path);
+  return route ? route->methods : std::vector<std::string_view>{};
+}
+
+std::string joined(const std::vector<std::string_view>& methods) {
+  std::string out;
+  for (std::string_view method : methods) out += (out.empty() ? "" : ", ") + std::string(method);
+  return out;
+}
+
+// Refusals decided from the request line and headers alone, before the body
+// is read; the connection is closed since its body stays unread.
+httplib::Server::HandlerResponse refuse_early(const httplib::Request& req, httplib::Response& res) {
+  const auto refuse = [&](int status, std::string_view message) {
+    set_error_page(res, status, message);
+    res.set_header("Connection", "close");
+    return httplib::Server::HandlerResponse::Handled;
+  };
+  const RequestOrigin origin{req.method, req.path, header(req, "Host"), header(req, "Origin"),
+                             header(req, "Sec-Fetch-Site")};
+  if (const auto reason = foreign_request_refusal(origin)) return refuse(403, *reason);
+  const std::vector<std::string_view> methods = accepted_methods(req.path);
+  if (methods.empty()) return refuse(404, default_message(404));
+  const std::string_view method = req.method == "HEAD" ? "GET" : req.method;
+  if (std::ranges::find(methods, method) == methods.end()) {
+    res.set_header("Allow", joined(methods));
+    return refuse(405, default_message(405));
+  }
+  return httplib::Server::HandlerResponse::Unhandled;
+}
+
+void serve_file(const std::filesystem::path& static_folder, std::string_view relative,
+                httplib::Response& res) {
+  const auto file = find_static_file(static_folder, relative);
+  std::optional<std::string> bytes = file ? read_whole_file(*file) : std::nullopt;
+  if (!bytes) return set_error_page(res, 404, default_message(404));
+  res.set_content(std::move(*bytes), content_type_for(*file));
+}
+
+std::string run_handler(Service& service, const Route& route, Request& request) {
+  if (!route.takes_state_lock) return to_wire_text(route.handler(service, request));
+  // Held until the reply text is made: replies hold parts of the working state.
+  std::lock_guard lock(service.state_lock);
+  return to_wire_text(route.handler(service, request));
+}
+
+void answer(Service& service, const httplib::Request& req, httplib::Response& res) {
+  const Route* route = find_route(req.path);
+  Request request(req.method, req.get_header_value("Content-Type"), req.body);
+  try {
+    res.set_content(run_handler(service, *route, request), "application/json");
+  } catch (const HttpError& refusal) {
+    set_error_page(res, refusal.status, refusal.what());
+  } catch (const std::exception& failure) {
+    std::cerr << describe_failure(req.method + " " + req.path, failure) << std::endl;
+    set_error_page(res, 500, default_message(500));
+  } catch (...) {
+    std::cerr << req.method << " " << req.path << ": unknown failure" << std::endl;
+    set_error_page(res, 500, default_message(500));
+  }
+}
+
+// Only SO_REUSEADDR: the library's default would also let a second process
+// bind the same port and take part of the requests.
+void socket_options(socket_t sock) {
+  const int yes = 1;
+  ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+}
+
+}  // namespace
+
+void serve(Service& service) {
+  const std::filesystem::path static_folder =
+      std::filesystem::absolute(service.resource_folder / "static");
+  httplib::Server server;
+  server.new_task_queue = [] { return new ThreadPerConnection; };
+  server.set_socket_options(socket_options);
+  server.set_payload_max_length(MAX_BODY_BYTES);
+  server.set_pre_routing_handler(refuse_early);
+  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) set_error_page(res, res.status, default_message(res.status));
+  });
+
+  const auto api = [&service](const httplib::Request& req, httplib::Response& res) {
+    answer(service, req, res);
+  };
+  server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/") return serve_file(static_folder, "index.html", res);
+    if (req.path.starts_with(STATIC_PREFIX)) {
+      return serve_file(static_folder, std::string_view(req.path).substr(STATIC_PREFIX.size()),
+                        res);
+    }
+    answer(service, req, res);
+  });
+  server.Post(".*", api);
+  server.Put(".*", api);
+  server.Patch(".*", api);
+  server.Delete(".*", api);
+  server.Options(".*", api);
+
+  if (!server.bind_to_port(SERVICE_HOST, SERVICE_PORT)) {
+    std::cerr << "cannot listen on " << SERVICE_HOST << ":" << SERVICE_PORT << ": "
+              << std::strerror(errno) << std::endl;
+    return;
+  }
+  server.listen_after_bind();
+}
+
+}  // namespace hakgeup

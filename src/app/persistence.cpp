@@ -1,0 +1,223 @@
+// Writing the working state to the four state files and reading it back.
+#include "app/persistence.hpp"
+
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/atomic_file.hpp"
+#include "json/json_reader.hpp"
+#include "json/json_writer.hpp"
+
+namespace hakgeup {
+
+namespace {
+
+// Nesting level of a snapshot inside the assignment cache: the cache object,
+// its "history" array, the snapshot.
+constexpr int SNAPSHOT_DEPTH = 2;
+
+void append_indent(std::string& out, int depth) {
+  out.append(2 * static_cast<size_t>(depth), ' ');
+}
+
+// Lays out a list the way the state-file text form lays out an array: one
+// item per line, `append_item(out, item, depth + 1)` writing each item.
+template <class Items, class AppendItem>
+void append_list(std::string& out, const Items& items, int depth, AppendItem append_item) {
+  if (items.empty()) {
+    out += "[]";
+    return;
+  }
+  out += "[\n";
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += ",\n";
+    first = false;
+    append_indent(out, depth + 1);
+    append_item(out, item, depth + 1);
+  }
+  out += '\n';
+  append_indent(out, depth);
+  out += ']';
+}
+
+void append_records(std::string& out, const std::vector<Record>& records, int depth) {
+  append_list(out, records, depth,
+              [](std::string& o, const Record& r, int d) { append_state_text(o, *r, d); });
+}
+
+void append_classes(std::string& out, const Classes& classes, int depth) {
+  append_list(out, classes, depth, append_records);
+}
+
+const std::string& snapshot_text(const Snapshot& snapshot) {
+  if (snapshot.state_text.empty())
+    append_classes(snapshot.state_text, snapshot.classes, SNAPSHOT_DEPTH);
+  return snapshot.state_text;
+}
+
+void write_group_file(const char* name, const Json& group_list) {
+  const std::string text = to_state_text(group_list);
+  const std::string_view pieces[] = {text};
+  replace_file(name, pieces);
+}
+
+void write_student_cache(const State& state) {
+  std::string text = "{\n  \"file_path\": ";
+  append_state_text(text, state.file_path ? Json(*state.file_path) : Json(nullptr), 1);
+  text += ",\n  \"student_list\": ";
+  append_records(text, state.student_list, 1);
+  text += "\n}";
+  const std::string_view pieces[] = {text};
+  replace_file(CONFIG_STUDENT, pieces);
+}
+
+// The snapshots of the history are written from their kept texts, so a save
+// costs the current class lists only, however long the history has grown.
+void write_assignment_cache(const State& state) {
+  std::string head = "{\n  \"num_classes\": " + std::to_string(state.num_classes);
+  head += ",\n  \"class_data\": ";
+  append_classes(head, state.class_data, 1);
+  head += ",\n  \"full_result\": ";
+  append_state_text(head, state.full_result, 1);
+  head += ",\n  \"history\": ";
+  std::vector<std::string_view> pieces{head};
+  if (state.history.empty()) {
+    pieces.push_back("[]\n}");
+  } else {
+    pieces.push_back("[\n    ");
+    for (size_t i = 0; i < state.history.size(); ++i) {
+      if (i > 0) pieces.push_back(",\n    ");
+      pieces.push_back(snapshot_text(*state.history[i]));
+    }
+    pieces.push_back("\n  ]\n}");
+  }
+  replace_file(CONFIG_ASSIGN, pieces);
+}
+
+// --- reading -------------------------------------------------------------
+
+bool is_list_of_objects(const Json& v) {
+  if (!v.is_array()) return false;
+  for (const Json& item : v) {
+    if (!item.is_object()) return false;
+  }
+  return true;
+}
+
+bool is_class_lists(const Json& v) {
+  if (!v.is_array()) return false;
+  for (const Json& item : v) {
+    if (!is_list_of_objects(item)) return false;
+  }
+  return true;
+}
+
+bool is_history(const Json& v) {
+  if (!v.is_array()) return false;
+  for (const Json& item : v) {
+    if (!is_class_lists(item)) return false;
+  }
+  return true;
+}
+
+bool is_whole_number(const Json& v) {
+  return v.is_number_integer() && (v.is_number_unsigned() ? v.get<uint64_t>() <= INT64_MAX : true);
+}
+
+// A member of a cache object may be absent; present, it must have its type.
+template <class Check>
+bool member_absent_or(const Json& object, const char* key, Check check) {
+  const auto it = object.find(key);
+  return it == object.end() || check(*it);
+}
+
+bool is_student_cache(const Json& v) {
+  return v.is_object() && member_absent_or(v, "student_list", is_list_of_objects) &&
+         member_absent_or(v, "file_path",
+                          [](const Json& p) { return p.is_null() || p.is_string(); });
+}
+
+bool is_assignment_cache(const Json& v) {
+  return v.is_object() && member_absent_or(v, "num_classes", is_whole_number) &&
+         member_absent_or(v, "class_data", is_class_lists) &&
+         member_absent_or(v, "full_result", is_list_of_objects) &&
+         member_absent_or(v, "history", is_history);
+}
+
+// The parsed content of a state file, or nullopt when it is missing,
+// unreadable or not the kind of value that file holds.
+std::optional<Json> read_state_file(const char* name, bool (*has_its_type)(const Json&)) {
+  const std::optional<std::string> text = read_whole_file(name);
+  if (!text) return std::nullopt;
+  try {
+    Json value = parse_json(*text);
+    if (has_its_type(value)) return value;
+  } catch (const JsonSyntaxError&) {
+  }
+  return std::nullopt;
+}
+
+Json take_member(Json& object, const char* key, Json fallback) {
+  const auto it = object.find(key);
+  return it == object.end() ? fallback : std::move(*it);
+}
+
+std::vector<Record> to_records(Json list) {
+  std::vector<Record> records;
+  records.reserve(list.size());
+  for (Json& item : list) records.push_back(std::make_shared<const Json>(std::move(item)));
+  return records;
+}
+
+Classes to_classes(Json lists) {
+  Classes classes;
+  classes.reserve(lists.size());
+  for (Json& list : lists) classes.push_back(to_records(std::move(list)));
+  return classes;
+}
+
+}  // namespace
+
+void save_configs(const State& state) {
+  try {
+    write_group_file(CONFIG_SEP, state.sep_data);
+    write_group_file(CONFIG_JOIN, state.join_data);
+    if (!state.student_list.empty()) write_student_cache(state);
+    if (!state.class_data.empty()) {
+      write_assignment_cache(state);
+    } else {
+      std::error_code ignored;
+      std::filesystem::remove(CONFIG_ASSIGN, ignored);
+    }
+  } catch (const std::exception& e) {
+    std::cout << "[Save Config Exception] " << e.what() << std::endl;
+  }
+}
+
+void load_configs(State& state) {
+  if (auto sep = read_state_file(CONFIG_SEP, is_list_of_objects)) state.sep_data = std::move(*sep);
+  if (auto join = read_state_file(CONFIG_JOIN, is_list_of_objects)) {
+    state.join_data = std::move(*join);
+  }
+  if (auto cache = read_state_file(CONFIG_STUDENT, is_student_cache)) {
+    state.student_list = to_records(take_member(*cache, "student_list", Json::array()));
+    const Json path = take_member(*cache, "file_path", nullptr);
+    state.file_path = path.is_string() ? std::optional(path.get<std::string>()) : std::nullopt;
+  }
+  if (auto cache = read_state_file(CONFIG_ASSIGN, is_assignment_cache)) {
+    state.num_classes = take_member(*cache, "num_classes", 0).get<int64_t>();
+    state.class_data = to_classes(take_member(*cache, "class_data", Json::array()));
+    state.full_result = take_member(*cache, "full_result", Json::array());
+    std::vector<SnapshotPtr> history;
+    for (Json& snapshot : take_member(*cache, "history", Json::array())) {
+      history.push_back(
+          std::make_shared<const Snapshot>(Snapshot{to_classes(std::move(snapshot)), {}}));
+    }
+    state.history = std::move(history);
+  }
+}
+
+}  // namespace hakgeup

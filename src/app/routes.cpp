@@ -1,0 +1,38 @@
+#include "app/routes.hpp"
+
+#include "app/adjustment.hpp"
+#include "app/file_exchange.hpp"
+#include "app/group_lists.hpp"
+#include "app/state_endpoints.hpp"
+#include "app/window_endpoints.hpp"
+
+namespace hakgeup {
+
+const std::vector<Route>& route_table() {
+  static const std::vector<Route> ROUTES = {
+      {"/api/init", {"GET"}, api_init, true},
+      {"/api/load_excel", {"POST"}, api_load_excel, true},
+      {"/api/download_template", {"POST"}, api_download_template, true},
+      {"/api/assign", {"POST"}, api_assign, true},
+      {"/api/move_student", {"POST"}, api_move_student, true},
+      {"/api/reorder_classes", {"POST"}, api_reorder_classes, true},
+      {"/api/undo", {"POST"}, api_undo, true},
+      {"/api/sep_data", {"GET", "POST", "DELETE"}, api_sep_data, true},
+      {"/api/sep_data/add", {"POST"}, api_sep_data_add, true},
+      {"/api/sep_data/remove", {"POST"}, api_sep_data_remove, true},
+      {"/api/join_data", {"GET", "POST", "DELETE"}, api_join_data, true},
+      {"/api/join_data/add", {"POST"}, api_join_data_add, true},
+      {"/api/join_data/remove", {"POST"}, api_join_data_remove, true},
+      {"/api/save_excel", {"POST"}, api_save_excel, true},
+      {"/api/verify", {"GET"}, api_verify, true},
+      {"/api/window/minimize", {"POST"}, api_win_minimize, false},
+      {"/api/window/toggle_maximize", {"POST"}, api_win_toggle_maximize, false},
+      {"/api/window/close", {"POST"}, api_win_close, false},
+      {"/api/window/get_bounds", {"POST"}, api_win_get_bounds, false},
+      {"/api/window/set_bounds", {"POST"}, api_win_set_bounds, false},
+      {"/api/clear_all", {"POST"}, api_clear_all, true},
+  };
+  return ROUTES;
+}
+
+}  // namespace hakgeup
