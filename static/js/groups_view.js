@@ -97,10 +97,16 @@ function render_names() {
   view.querySelector("#roster-names").innerHTML = [...names].map((name) => `<option value="${esc(name)}">`).join("");
 }
 
-function render_groups(kind) {
+// The entries of one list; a list that is not an array shows as empty.
+function entries_of(kind) {
   const entries = state[GROUP_KINDS[kind].list];
+  return Array.isArray(entries) ? entries : [];
+}
+
+function render_groups(kind) {
+  const entries = entries_of(kind);
   const panel = view.querySelector(`.group-panel[data-kind="${kind}"]`);
-  const groups = grouped(Array.isArray(entries) ? entries : []);
+  const groups = grouped(entries);
   const form = panel.querySelector(".member-form");
   if (!entries.length) delete form.dataset.chosen;
   if (!form.dataset.chosen) form.elements.group.value = next_group_number(entries);
@@ -162,12 +168,11 @@ function on_click(event) {
   const target = event.target.closest("button");
   if (!target || is_busy()) return;
   if (target.dataset.remove) {
-    const entries = state[GROUP_KINDS[target.dataset.remove].list];
-    remove_group_member(target.dataset.remove, entries[Number(target.dataset.index)]);
+    remove_group_member(target.dataset.remove, entries_of(target.dataset.remove)[Number(target.dataset.index)]);
   } else if (target.dataset.clearList) {
     clear_group_list(target.dataset.clearList);
   } else if (target.dataset.newGroup) {
-    start_group(target.dataset.newGroup, next_group_number(state[GROUP_KINDS[target.dataset.newGroup].list]));
+    start_group(target.dataset.newGroup, next_group_number(entries_of(target.dataset.newGroup)));
   } else if (target.dataset.pickGroup) {
     start_group(target.dataset.pickGroup, target.dataset.group);
   }

@@ -67,30 +67,32 @@ function resized(bounds, edge, dx, dy) {
 }
 
 // Follows the pointer from pointerdown to pointerup. Screen coordinates are
-// used, since the page itself moves with the window; at most one bounds
-// request is on its way per animation frame, and only the newest bounds count.
+// used, since the page itself moves with the window. The pointer's travel is
+// kept from the first move on, so nothing is lost while the starting bounds
+// are still being read; at most one bounds request is sent per animation
+// frame, and none while the previous one is on its way.
 function follow_pointer(down, target, bounds_for) {
-  const start_x = down.screenX;
-  const start_y = down.screenY;
   let start_bounds = null;
-  let wanted = null;
+  let travel = null;
+  let changed = false;
   let frame = 0;
   let sending = false;
 
+  const schedule = () => {
+    if (start_bounds && changed && !sending && !frame) frame = requestAnimationFrame(flush);
+  };
   const flush = async () => {
     frame = 0;
-    if (sending || !wanted) return;
-    const bounds = wanted;
-    wanted = null;
+    changed = false;
     sending = true;
-    await send("/api/window/set_bounds", bounds);
+    await send("/api/window/set_bounds", bounds_for(start_bounds, travel.x, travel.y));
     sending = false;
-    if (wanted && !frame) frame = requestAnimationFrame(flush);
+    schedule();
   };
   const on_move = (event) => {
-    if (!start_bounds) return;
-    wanted = bounds_for(start_bounds, event.screenX - start_x, event.screenY - start_y);
-    if (!frame) frame = requestAnimationFrame(flush);
+    travel = { x: event.screenX - down.screenX, y: event.screenY - down.screenY };
+    changed = true;
+    schedule();
   };
   const on_up = () => {
     target.removeEventListener("pointermove", on_move);
@@ -103,6 +105,7 @@ function follow_pointer(down, target, bounds_for) {
   target.addEventListener("pointerup", on_up);
   target.addEventListener("pointercancel", on_up);
   send("/api/window/get_bounds").then((bounds) => {
-    if (bounds) start_bounds = bounds;
+    start_bounds = bounds;
+    schedule();
   });
 }

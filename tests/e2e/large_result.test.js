@@ -1,0 +1,69 @@
+// A 1,000-student result: every student is shown, the page stays usable, and
+// the time of the first render is printed (measured, never asserted).
+
+"use strict";
+
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const { after, before, test } = require("node:test");
+
+const { open_browser } = require("./support/browser.js");
+const { expect_toast, screenshot } = require("./support/page_checks.js");
+const { BASE_URL, Server } = require("./support/server.js");
+const { make_roster } = require("./support/workbooks.js");
+
+const STUDENTS = 1000;
+const CLASSES = 30;
+let server;
+let browser;
+let page;
+
+before(async () => {
+  server = await new Server().start();
+  const roster_path = path.join(server.root, "학생기초자료.xlsx");
+  make_roster(roster_path, STUDENTS);
+  server.answer_dialog(roster_path);
+  browser = await open_browser();
+  page = browser.page;
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// The page's own measure of its result render, and when it ended.
+function render_timing() {
+  return page.evaluate(() => {
+    const [measure] = performance.getEntriesByName("result-render").slice(-1);
+    return measure && { duration: measure.duration, ended: measure.startTime + measure.duration };
+  });
+}
+
+test("a 1,000-student result is shown whole, and its first render is timed", { timeout: 180000 }, async () => {
+  await page.goto(BASE_URL);
+  await page.click(".file-box [data-action=load-roster]");
+  await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
+  assert.equal(await page.locator("#roster-rows tr").count(), STUDENTS);
+
+  await page.click("#tab-result");
+  await page.fill("#num-classes", String(CLASSES));
+  await page.press("#num-classes", "Enter");
+  await expect_toast(page, `${CLASSES}개 반으로 배정했습니다.`);
+  const after_assign = await render_timing();
+
+  // The first render of a page that opens on this result.
+  await page.reload();
+  await page.locator(".class-card").first().waitFor();
+  const on_load = await render_timing();
+  assert.equal(await page.locator(".class-card").count(), CLASSES);
+  assert.equal(await page.locator(".class-card li[data-name]").count(), STUDENTS);
+  await screenshot(page, "07-result-1000-students");
+
+  console.log(
+    `first render of a ${STUDENTS}-student result (${CLASSES} classes): ` +
+      `${on_load.duration.toFixed(1)} ms on page load (cards shown ${on_load.ended.toFixed(0)} ms after navigation), ` +
+      `${after_assign.duration.toFixed(1)} ms after the assignment`,
+  );
+  assert.deepEqual(browser.problems, []);
+});

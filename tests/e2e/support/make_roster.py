@@ -1,0 +1,40 @@
+"""Writes a roster workbook (sheet "성적기초자료") for the browser tests.
+
+usage: make_roster.py OUT.xlsx COUNT
+
+Students are spread over ten former classes. Two of them share the name
+"김민준" (1반 3번 and 2반 5번), so adding that name to a group needs a choice.
+"""
+
+import sys
+
+import xlsxwriter
+
+FAMILY = "김이박최정강조윤장임한오서신권황안송류홍"
+GIVEN = ["민준", "서연", "지호", "예은", "하준", "수아", "도윤", "지유", "시우", "하은",
+         "주원", "서윤", "지민", "유진", "태윤", "다인", "현우", "채원", "건우", "소율"]
+
+
+def students(count):
+    for i in range(count):
+        ban, bun = i % 10 + 1, i // 10 + 1
+        if (ban, bun) == (1, 3) or (ban, bun) == (2, 5):
+            name = "김민준"
+        else:
+            name = FAMILY[(i * 7) % len(FAMILY)] + GIVEN[(i * 3 + i // 20 + 1) % len(GIVEN)] + (str(i) if i >= 380 else "")
+        gender = "남" if i % 2 == 0 else "여"
+        score = 55 + (i * 37) % 45 + (0.5 if i % 4 == 1 else 0)
+        yield ban, bun, name, gender, score
+
+
+def main(out, count):
+    book = xlsxwriter.Workbook(out)
+    sheet = book.add_worksheet("성적기초자료")
+    sheet.write_row(0, 0, ["반", "번호", "이름", "성별", "성적"])
+    for row, student in enumerate(students(count), start=1):
+        sheet.write_row(row, 0, student)
+    book.close()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], int(sys.argv[2]))

@@ -1,0 +1,112 @@
+// Runs build/hakgeup-server in a fresh working directory for the browser
+// tests, with a stub `zenity` first on PATH that answers the file dialogs.
+//
+// The stub prints the path held in the file named by HAKGEUP_ZENITY_ANSWER, or
+// exits 1 (the teacher cancelled) when that file is empty; each call appends
+// its arguments to zenity_calls. One server runs at a time on port 7297: the
+// lock file shared with the other process-level tests keeps them apart.
+
+"use strict";
+
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const net = require("node:net");
+const os = require("node:os");
+const path = require("node:path");
+
+const PORT = 7297;
+const BASE_URL = `http://127.0.0.1:${PORT}`;
+const PORT_LOCK = path.join(os.tmpdir(), `hakgeup-test-port-${PORT}.lock`);
+const BUILD_DIR = path.resolve(process.env.HAKGEUP_BUILD_DIR ?? path.join(__dirname, "../../../build"));
+
+const ZENITY_STUB = `#!/bin/sh
+here=$(dirname "$0")
+for a in "$@"; do printf '%s\\n' "$a" >> "$here/zenity_calls"; done
+echo "--" >> "$here/zenity_calls"
+[ -s "$HAKGEUP_ZENITY_ANSWER" ] || exit 1
+cat "$HAKGEUP_ZENITY_ANSWER"
+`;
+
+class Server {
+  constructor() {
+    this.root = fs.mkdtempSync(path.join(os.tmpdir(), "hakgeup-e2e-"));
+    this.workdir = path.join(this.root, "work");
+    this.stub_dir = path.join(this.root, "bin");
+    this.answer_file = path.join(this.stub_dir, "zenity_answer");
+    fs.mkdirSync(this.workdir);
+    fs.mkdirSync(this.stub_dir);
+    fs.writeFileSync(path.join(this.stub_dir, "zenity"), ZENITY_STUB, { mode: 0o755 });
+    this.answer_dialog(null);
+    this.process = null;
+    this.exit = null;
+  }
+
+  // The path the next file dialogs answer, or null for a cancel.
+  answer_dialog(chosen_path) {
+    fs.writeFileSync(this.answer_file, chosen_path ?? "");
+  }
+
+  // The argument lists of every dialog shown so far.
+  dialog_calls() {
+    const log = path.join(this.stub_dir, "zenity_calls");
+    if (!fs.existsSync(log)) return [];
+    const calls = [];
+    let current = [];
+    for (const line of fs.readFileSync(log, "utf8").split("\n").slice(0, -1)) {
+      if (line === "--") {
+        calls.push(current);
+        current = [];
+      } else {
+        current.push(line);
+      }
+    }
+    return calls;
+  }
+
+  async start() {
+    const binary = path.join(BUILD_DIR, "hakgeup-server");
+    if (!fs.existsSync(binary)) throw new Error(`${binary} is not built`);
+    // flock keeps the lock on the server's own process, so it ends with it.
+    this.process = spawn("flock", ["--no-fork", PORT_LOCK, binary], {
+      cwd: this.workdir,
+      env: { ...process.env, PATH: `${this.stub_dir}:${process.env.PATH}`, HAKGEUP_ZENITY_ANSWER: this.answer_file },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    this.output = "";
+    this.process.stdout.on("data", (chunk) => (this.output += chunk));
+    this.process.stderr.on("data", (chunk) => (this.output += chunk));
+    this.exited = new Promise((resolve) => this.process.on("exit", (code, signal) => resolve((this.exit = { code, signal }))));
+    await this.wait_until_listening();
+    return this;
+  }
+
+  async wait_until_listening() {
+    for (let attempt = 0; attempt < 1000; attempt++) {
+      if (this.exit) throw new Error(`server ended early (${JSON.stringify(this.exit)}): ${this.output}`);
+      if (await can_connect()) return;
+      await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+    throw new Error("server did not answer on port 7297");
+  }
+
+  async stop() {
+    if (this.process && !this.exit) {
+      this.process.kill("SIGTERM");
+      await this.exited;
+    }
+    fs.rmSync(this.root, { recursive: true, force: true });
+  }
+}
+
+function can_connect() {
+  return new Promise((resolve) => {
+    const socket = net.connect(PORT, "127.0.0.1");
+    socket.once("connect", () => {
+      socket.destroy();
+      resolve(true);
+    });
+    socket.once("error", () => resolve(false));
+  });
+}
+
+module.exports = { BASE_URL, BUILD_DIR, Server };

@@ -1,0 +1,20 @@
+// Roster workbooks written and result workbooks read by Debian's python3
+// with xlsxwriter and openpyxl, independent of the program's own code.
+
+"use strict";
+
+const { execFileSync } = require("node:child_process");
+const path = require("node:path");
+
+const PYTHON = "/usr/bin/python3";
+
+function make_roster(out_path, count) {
+  execFileSync(PYTHON, [path.join(__dirname, "make_roster.py"), out_path, String(count)]);
+}
+
+// { sheet name: [[cell, ...], ...] } with the header row first.
+function read_workbook(file_path) {
+  return JSON.parse(execFileSync(PYTHON, [path.join(__dirname, "read_workbook.py"), file_path], { encoding: "utf8" }));
+}
+
+module.exports = { make_roster, read_workbook };
