@@ -15,6 +15,8 @@ namespace {
 constexpr int MAX_DEPTH = 512;
 // Objects with more members than this find duplicate names through an index.
 constexpr size_t LINEAR_SEARCH_MEMBERS = 16;
+// Room made at once for the members of an object: a student record has about this many.
+constexpr size_t TYPICAL_MEMBERS = 8;
 
 using Members = Json::object_t::Container;
 
@@ -133,6 +135,7 @@ class Parser {
     auto& members = static_cast<Members&>(out.get_ref<Json::object_t&>());
     std::unordered_map<std::string, size_t> index;  // filled once the object grows large
     if (peek() == '}') return void(++pos_);
+    members.reserve(TYPICAL_MEMBERS);
     std::string name;
     do {
       if (peek() != '"') fail("객체의 이름은 따옴표로 싼 문자열이어야 합니다");
