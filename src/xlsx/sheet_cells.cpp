@@ -67,13 +67,22 @@ std::string stored_date_text(std::string_view s) {
   return text;
 }
 
-uint32_t parse_index(std::string_view s, uint32_t limit, const std::string& part_name) {
+std::optional<uint32_t> parse_number(std::string_view s) {
   uint32_t value = 0;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || ptr != s.data() + s.size() || value >= limit) {
-    throw WorkbookFormatError("셀 정보가 잘못되었습니다(" + part_name + ")");
-  }
+  if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
   return value;
+}
+
+WorkbookFormatError bad_reference(const std::string& part_name) {
+  return WorkbookFormatError("셀 위치가 잘못되었습니다(" + part_name + ")");
+}
+
+// The row index of a row reference ("3" gives 2).
+uint32_t parse_row(std::string_view ref, const std::string& part_name) {
+  std::optional<uint32_t> number = parse_number(ref);
+  if (!number || *number == 0 || *number > MAX_ROWS) throw bad_reference(part_name);
+  return *number - 1;
 }
 
 // "B3" gives column 1, row 2.
@@ -87,13 +96,9 @@ void parse_reference(std::string_view ref, uint32_t& row, uint32_t& column,
     col = col * 26 + static_cast<uint32_t>(c - 'A' + 1);
     ++letters;
   }
-  if (letters == 0 || col > MAX_COLUMNS) {
-    throw WorkbookFormatError("셀 위치가 잘못되었습니다(" + part_name + ")");
-  }
-  uint32_t row_number = parse_index(ref.substr(letters), MAX_ROWS + 1, part_name);
-  if (row_number == 0) throw WorkbookFormatError("셀 위치가 잘못되었습니다(" + part_name + ")");
+  if (letters == 0 || col > MAX_COLUMNS) throw bad_reference(part_name);
   column = col - 1;
-  row = row_number - 1;
+  row = parse_row(ref.substr(letters), part_name);
 }
 
 std::optional<Json> cell_value(pugi::xml_node c, const CellContext& context,
@@ -106,9 +111,11 @@ std::optional<Json> cell_value(pugi::xml_node c, const CellContext& context,
   if (!v) return std::nullopt;
   std::string text = element_text(v);
   if (type == "s") {
-    uint32_t index = parse_index(trim_ascii(text),
-                                 static_cast<uint32_t>(context.shared_strings.size()), part_name);
-    return Json(context.shared_strings[index]);
+    std::optional<uint32_t> index = parse_number(trim_ascii(text));
+    if (!index || *index >= context.shared_strings.size()) {
+      throw WorkbookFormatError("셀 정보가 잘못되었습니다(" + part_name + ")");
+    }
+    return Json(context.shared_strings[*index]);
   }
   if (type == "b") return Json(trim_ascii(text) == "1" || trim_ascii(text) == "true");
   if (type == "d") return Json(stored_date_text(trim_ascii(text)));
@@ -131,10 +138,8 @@ std::vector<PlacedCell> read_placed_cells(pugi::xml_node sheet_data, const CellC
   for (pugi::xml_node r = sheet_data.first_child(); r; r = r.next_sibling()) {
     if (r.type() != pugi::node_element || !has_local_name(r.name(), "row")) continue;
     uint32_t row = next_row;
-    if (pugi::xml_attribute ref = attribute_named(r, "r")) {
-      row = parse_index(trim_ascii(ref.value()), MAX_ROWS + 1, part_name) - 1;
-    }
-    if (row >= MAX_ROWS) throw WorkbookFormatError("셀 위치가 잘못되었습니다(" + part_name + ")");
+    if (pugi::xml_attribute ref = attribute_named(r, "r")) row = parse_row(ref.value(), part_name);
+    if (row >= MAX_ROWS) throw bad_reference(part_name);
     next_row = row + 1;
 
     uint32_t next_column = 0;
@@ -142,11 +147,9 @@ std::vector<PlacedCell> read_placed_cells(pugi::xml_node sheet_data, const CellC
       if (c.type() != pugi::node_element || !has_local_name(c.name(), "c")) continue;
       uint32_t cell_row = row, column = next_column;
       if (pugi::xml_attribute ref = attribute_named(c, "r")) {
-        parse_reference(trim_ascii(ref.value()), cell_row, column, part_name);
+        parse_reference(ref.value(), cell_row, column, part_name);
       }
-      if (column >= MAX_COLUMNS) {
-        throw WorkbookFormatError("셀 위치가 잘못되었습니다(" + part_name + ")");
-      }
+      if (column >= MAX_COLUMNS) throw bad_reference(part_name);
       next_column = column + 1;
       std::optional<Json> value = cell_value(c, context, part_name);
       if (!value) continue;

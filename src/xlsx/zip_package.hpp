@@ -13,7 +13,7 @@ namespace hakgeup {
 class ZipPackage {
  public:
   // The largest uncompressed part that is read: a guard against zip bombs.
-  static constexpr size_t MAX_PART_BYTES = 128u << 20;
+  static constexpr size_t MAX_PART_BYTES = 64u << 20;
 
   // `bytes` must outlive the package. Throws WorkbookFormatError when the
   // bytes are not a zip archive.
