@@ -1,5 +1,6 @@
 #include "zip_builder.hpp"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -19,12 +20,23 @@ std::string read_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// One folder per test process, so that test runs in parallel never share a
+// file; removed when the process ends.
+struct TempFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("hakgeup_xlsx_tests_" + std::to_string(getpid()));
+  TempFolder() { std::filesystem::create_directories(path); }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
 }  // namespace
 
 std::string temp_file(const std::string& name, const std::string& bytes) {
-  auto dir = std::filesystem::temp_directory_path() / "hakgeup_xlsx_tests";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / name).string();
+  static TempFolder folder;
+  std::string path = (folder.path / name).string();
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
