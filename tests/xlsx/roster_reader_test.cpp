@@ -217,6 +217,17 @@ TEST(RosterReader, FindsSheetsAndDateStylesThroughRelationships) {
                               "col_5":"1904-01-01 06:00:00"}])"));
 }
 
+// The <dimension> element is a hint some producers get wrong or leave out; the
+// cells themselves decide the grid.
+TEST(RosterReader, IgnoresAWrongDimension) {
+  const std::string sheet = "<worksheet><dimension ref=\"A1:A1\"/><sheetData><row r=\"1\">" +
+                            inline_cell("이름") + inline_cell("성적") + "</row><row r=\"3\">" +
+                            inline_cell("가") + "<c><v>90.5</v></c></row></sheetData></worksheet>";
+  EXPECT_EQ(
+      records_text(read_student_excel_bytes(zip_bytes(workbook_parts({{"성적기초자료", sheet}})))),
+      expected_text(R"([{"이름":"가","성적":90.5}])"));
+}
+
 TEST(ExcelDate, FormatsShowingDates) {
   const std::pair<const char*, bool> codes[] = {
       {"General", false},  {"0.00E+00", false}, {"[Red]0.0", false},  {"#,##0_);(#,##0)", false},
