@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <numeric>
 #include <utility>
 
 namespace hakgeup {
@@ -98,6 +100,20 @@ ScaledValues scaled(std::span<const double> values) {
   return out;
 }
 
+// Reorders records stably so that their keys (keys[i] belongs to records[i]) follow `before`.
+template <typename Key, typename Before>
+void stable_sort_by_keys(std::vector<Record>& records, const std::vector<Key>& keys,
+                         Before before) {
+  std::vector<size_t> order(records.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return before(keys[a], keys[b]); });
+  std::vector<Record> sorted;
+  sorted.reserve(records.size());
+  for (size_t i : order) sorted.push_back(std::move(records[i]));
+  records = std::move(sorted);
+}
+
 bool all_finite(std::span<const double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
@@ -118,28 +134,21 @@ double score_value(const Json& record) {
 }
 
 void sort_by_score(std::vector<Record>& records) {
-  std::vector<std::pair<double, Record>> keyed;
-  keyed.reserve(records.size());
-  for (Record& r : records) {
-    const double score = score_value(*r);
-    keyed.emplace_back(score, std::move(r));
-  }
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (size_t i = 0; i < records.size(); ++i) records[i] = std::move(keyed[i].second);
+  std::vector<double> scores;  // all read first: a bad score leaves the list as it was
+  scores.reserve(records.size());
+  for (const Record& r : records) scores.push_back(score_value(*r));
+  stable_sort_by_keys(records, scores, std::greater<>());
 }
 
 void sort_by_name(ClassList& records) {
-  std::vector<std::pair<std::string, Record>> keyed;
-  keyed.reserve(records.size());
-  for (Record& r : records) {
+  std::vector<std::string> names;
+  names.reserve(records.size());
+  for (const Record& r : records) {
     const Json* name = field(*r, "이름");
-    keyed.emplace_back(name ? value_text(*name) : std::string(), std::move(r));
+    names.push_back(name ? value_text(*name) : std::string());
   }
   // std::string compares bytes as unsigned, and UTF-8 byte order is code point order.
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < records.size(); ++i) records[i] = std::move(keyed[i].second);
+  stable_sort_by_keys(records, names, std::less<>());
 }
 
 double exact_mean(std::span<const double> values) {

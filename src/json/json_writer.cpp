@@ -139,6 +139,26 @@ void append_line_start(std::string& out, int depth) {
   out.append(2 * static_cast<size_t>(depth), ' ');
 }
 
+// A container of the state form: "[]" or "{}" when empty, else one item per line.
+template <typename Items, typename AppendItem>
+void append_state_lines(std::string& out, const Items& items, int depth, std::string_view brackets,
+                        AppendItem append_item) {
+  if (items.empty()) {
+    out += brackets;
+    return;
+  }
+  out += brackets[0];
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += ',';
+    first = false;
+    append_line_start(out, depth + 1);
+    append_item(item);
+  }
+  append_line_start(out, depth);
+  out += brackets[1];
+}
+
 class WireWriter {
  public:
   explicit WireWriter(std::string& out) : out_(out) {}
@@ -202,42 +222,17 @@ class WireWriter {
 
 void append_state_text(std::string& out, const Json& v, int depth) {
   switch (v.type()) {
-    case Json::value_t::object: {
-      if (v.empty()) {
-        out += "{}";
-        return;
-      }
-      out += '{';
-      bool first = true;
-      for (const auto& [name, value] : v.get_ref<const Json::object_t&>()) {
-        if (!first) out += ',';
-        first = false;
-        append_line_start(out, depth + 1);
-        append_state_string(out, name);
-        out += ": ";
-        append_state_text(out, value, depth + 1);
-      }
-      append_line_start(out, depth);
-      out += '}';
-      return;
-    }
-    case Json::value_t::array: {
-      if (v.empty()) {
-        out += "[]";
-        return;
-      }
-      out += '[';
-      bool first = true;
-      for (const Json& element : v) {
-        if (!first) out += ',';
-        first = false;
-        append_line_start(out, depth + 1);
-        append_state_text(out, element, depth + 1);
-      }
-      append_line_start(out, depth);
-      out += ']';
-      return;
-    }
+    case Json::value_t::object:
+      return append_state_lines(out, v.get_ref<const Json::object_t&>(), depth, "{}",
+                                [&](const auto& member) {
+                                  append_state_string(out, member.first);
+                                  out += ": ";
+                                  append_state_text(out, member.second, depth + 1);
+                                });
+    case Json::value_t::array:
+      return append_state_lines(
+          out, v.get_ref<const Json::array_t&>(), depth, "[]",
+          [&](const Json& element) { append_state_text(out, element, depth + 1); });
     case Json::value_t::string:
       return append_state_string(out, v.get_ref<const std::string&>());
     case Json::value_t::number_float: {

@@ -68,8 +68,10 @@ TEST(ScoreOrder, DescendingAndStable) {
   sort_by_score(records);
   EXPECT_EQ(names_of(records), (std::vector<std::string>{"d", "b", "a", "c", "e", "f"}));
 
-  std::vector<Record> with_word = {student("a", 80), student("b", "결시")};
+  std::vector<Record> with_word = {student("a", 80), student("b", "결시"), student("c", 90)};
+  const std::vector<Record> before = with_word;
   EXPECT_THROW(sort_by_score(with_word), UserError);
+  EXPECT_EQ(with_word, before);
 }
 
 TEST(NameOrder, CodePointOrderOfTheUntrimmedValueText) {
