@@ -14,9 +14,11 @@ namespace {
 // Decimal digits of a finite double truncated toward zero ("0" for -0.5).
 std::string whole_number_text(double d) {
   const double whole = std::trunc(d);
-  if (whole == 0) return "0";
   char buf[400];  // the largest double has 309 digits
-  const char* end = std::to_chars(buf, buf + sizeof buf, whole, std::chars_format::fixed, 0).ptr;
+  const char* end =
+      std::abs(whole) < 0x1p63
+          ? std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(whole)).ptr
+          : std::to_chars(buf, buf + sizeof buf, whole, std::chars_format::fixed, 0).ptr;
   return std::string(buf, end - buf);
 }
 
@@ -69,25 +71,19 @@ bool same_group_id(const Json& a, const Json& b) {
 
 std::string norm(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::string: {
+    case Json::value_t::string:
       return norm_of_text(v.get_ref<const std::string&>());
-    }
-    case Json::value_t::number_integer: {
-      std::string out;
-      char buf[24];
-      out.assign(buf, std::to_chars(buf, buf + sizeof buf, v.get<std::int64_t>()).ptr);
-      return out;
-    }
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
     case Json::value_t::number_float: {
+      // A number reads as the double nearest to its value text, as a text would.
       const double d = v.get<double>();
       if (std::isnan(d)) return "nan";
       if (std::isinf(d)) throw_infinite(decimal_text(d));
       return whole_number_text(d);
     }
-    default: {
-      // Whole numbers beyond the signed range read through their double, as any text does.
+    default:
       return norm_of_text(value_text(v));
-    }
   }
 }
 
