@@ -101,7 +101,7 @@ void set_error_page(httplib::Response& res, int status, std::string_view message
                   "text/html; charset=utf-8");
 }
 
-std::optional<std::string_view> header(const httplib::Request& req, const char* name) {
+std::optional<std::string> header(const httplib::Request& req, const char* name) {
   if (!req.has_header(name)) return std::nullopt;
   return req.get_header_value(name);
 }
@@ -137,8 +137,10 @@ httplib::Server::HandlerResponse refuse_early(const httplib::Request& req, httpl
     res.set_header("Connection", "close");
     return httplib::Server::HandlerResponse::Handled;
   };
-  const RequestOrigin origin{req.method, req.path, header(req, "Host"), header(req, "Origin"),
-                             header(req, "Sec-Fetch-Site")};
+  const auto host = header(req, "Host");
+  const auto origin_header = header(req, "Origin");
+  const auto sec_fetch_site = header(req, "Sec-Fetch-Site");
+  const RequestOrigin origin{req.method, req.path, host, origin_header, sec_fetch_site};
   if (const auto reason = foreign_request_refusal(origin)) return refuse(403, *reason);
   const std::vector<std::string_view> methods = accepted_methods(req.path);
   if (methods.empty()) return refuse(404, default_message(404));

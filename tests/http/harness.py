@@ -22,7 +22,6 @@ import json
 import os
 import shutil
 import signal
-import socket
 import subprocess
 import tempfile
 import time
@@ -38,6 +37,7 @@ BUILD_DIR = Path(os.environ.get("HAKGEUP_BUILD_DIR", REPO / "build")).resolve()
 SERVER_BINARY = BUILD_DIR / "hakgeup-server"
 PORT_LOCK = Path(tempfile.gettempdir()) / f"hakgeup-test-port-{PORT}.lock"
 START_TIMEOUT = 20.0
+PORT_WAIT = 60.0
 REQUEST_TIMEOUT = 60.0
 
 # status: int; headers: http.client.HTTPMessage (case-insensitive get);
@@ -107,19 +107,26 @@ class Server:
     # -- life cycle ---------------------------------------------------------
 
     def start(self):
+        """Starts the server and waits until it listens. While another program
+        holds the port (a server of some other test run), it tries again."""
         if not SERVER_BINARY.exists():
             raise RuntimeError(f"{SERVER_BINARY} not built")
         self._take_port_lock()
         env = dict(os.environ)
         if self.path_prefix:
             env["PATH"] = f"{self.path_prefix}{os.pathsep}{env.get('PATH', '')}"
-        with open(self._stdout_path, "ab") as out, open(self._stderr_path, "ab") as err:
-            self.process = subprocess.Popen(
-                [str(SERVER_BINARY)], cwd=self.workdir, env=env, stdout=out, stderr=err,
-                stdin=subprocess.DEVNULL)
-        _running.add(self)
-        self._wait_until_listening()
-        return self
+        deadline = time.monotonic() + PORT_WAIT
+        while True:
+            with open(self._stdout_path, "ab") as out, open(self._stderr_path, "ab") as err:
+                self.process = subprocess.Popen(
+                    [str(SERVER_BINARY)], cwd=self.workdir, env=env, stdout=out, stderr=err,
+                    stdin=subprocess.DEVNULL)
+            _running.add(self)
+            if self._wait_until_listening():
+                return self
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"port {PORT} stays taken: {self.stderr()}")
+            time.sleep(0.5)
 
     def stop(self, sig=signal.SIGTERM):
         """Ends the server (SIGTERM, or the given signal) and waits for it."""
@@ -151,18 +158,21 @@ class Server:
         shutil.rmtree(self._log_dir, ignore_errors=True)
 
     def _wait_until_listening(self):
+        """True once this process (not some other program) listens on the
+        port; False when it ended because the port was taken."""
         deadline = time.monotonic() + START_TIMEOUT
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
+                if "cannot listen" in self.stderr():
+                    self.process = None
+                    return False
                 raise RuntimeError(
                     f"server ended with status {self.process.returncode}: {self.stderr()}")
-            try:
-                with socket.create_connection((HOST, PORT), timeout=0.5):
-                    return
-            except OSError:
-                time.sleep(0.02)
+            if _listening_socket(self.process.pid):
+                return True
+            time.sleep(0.02)
         self.stop(signal.SIGKILL)
-        raise RuntimeError("server did not answer on port 7297")
+        raise RuntimeError("server did not listen on port 7297")
 
     def _take_port_lock(self):
         if self._lock_file is None:
@@ -234,6 +244,29 @@ class Server:
 
     def post(self, path, json_body=None, headers=None, content_type=None):
         return self.request("POST", path, json_body, headers=headers, content_type=content_type)
+
+
+def _listening_socket(pid):
+    """Whether process `pid` holds the socket listening on 127.0.0.1:7297."""
+    local = f"0100007F:{PORT:04X}"
+    inodes = set()
+    with open("/proc/net/tcp") as table:
+        for line in table.readlines()[1:]:
+            fields = line.split()
+            if fields[1] == local and fields[3] == "0A":  # LISTEN
+                inodes.add(f"socket:[{fields[9]}]")
+    if not inodes:
+        return False
+    try:
+        for fd in os.listdir(f"/proc/{pid}/fd"):
+            try:
+                if os.readlink(f"/proc/{pid}/fd/{fd}") in inodes:
+                    return True
+            except OSError:
+                pass
+    except OSError:
+        pass
+    return False
 
 
 def _parse(raw):

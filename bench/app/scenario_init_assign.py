@@ -1,0 +1,80 @@
+"""Init and assign over HTTP on a 10,000-student roster with 30 classes, each
+including its state-file writes (init re-reads every state file).
+
+Usage: /usr/bin/python3 bench/app/scenario_init_assign.py <build dir>
+Targets: init within 40 ms, assign within 120 ms (median of the runs).
+"""
+
+import os
+import random
+import statistics
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "tests" / "http"))
+if len(sys.argv) > 1:
+    os.environ["HAKGEUP_BUILD_DIR"] = str(Path(sys.argv[1]).resolve())
+
+import xlsxwriter  # noqa: E402
+
+from harness import Server, make_zenity_stub  # noqa: E402
+
+STUDENTS = 10_000
+CLASSES = 30
+RUNS = 15
+TARGETS_MS = {"init": 40, "assign": 120}
+
+
+def write_roster(path):
+    rng = random.Random(2026)
+    book = xlsxwriter.Workbook(str(path))
+    sheet = book.add_worksheet("성적기초자료")
+    sheet.write_row(0, 0, ["반", "번호", "이름", "성별", "성적"])
+    family, given = "김이박최정강조윤장임", "민서준도현지우하은수영예"
+    for i in range(STUDENTS):
+        name = rng.choice(family) + rng.choice(given) + rng.choice(given)
+        sheet.write_row(i + 1, 0, [i // 300 + 1, i % 300 + 1, name, rng.choice("남여"),
+                                   rng.randint(40, 100)])
+    book.close()
+
+
+def median_ms(server, method, path, body=None):
+    times = []
+    for _ in range(RUNS):
+        start = time.perf_counter()
+        reply = server.request(method, path, body)
+        times.append((time.perf_counter() - start) * 1000)
+        if reply.status != 200 or (isinstance(reply.json, dict) and reply.json.get("ok") is False):
+            raise RuntimeError(f"{path}: {reply.status} {reply.body[:200]!r}")
+    return statistics.median(times), min(times), max(times)
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="hakgeup-bench-") as scratch:
+        roster = Path(scratch) / "명단.xlsx"
+        write_roster(roster)
+        stub = make_zenity_stub(Path(scratch) / "bin", str(roster))
+        server = Server(path_prefix=stub).start()
+        try:
+            loaded = server.post("/api/load_excel", {})
+            if not (loaded.json or {}).get("ok"):
+                raise RuntimeError(f"load_excel: {loaded.body[:200]!r}")
+            figures = {"assign": median_ms(server, "POST", "/api/assign", {"num_classes": CLASSES}),
+                       "init": median_ms(server, "GET", "/api/init")}
+        finally:
+            server.cleanup()
+    failed = False
+    for name, (median, low, high) in figures.items():
+        target = TARGETS_MS[name]
+        verdict = "ok" if median <= target else "OVER TARGET"
+        failed |= median > target
+        print(f"{name:6s} {STUDENTS} students, {CLASSES} classes: median {median:6.1f} ms "
+              f"(min {low:.1f}, max {high:.1f}; target {target} ms) {verdict}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

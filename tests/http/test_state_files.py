@@ -1,0 +1,160 @@
+"""The state files through the service: their text after each kind of save,
+the load rules, restarts, failed saves and a kill in the middle of saves."""
+
+import json
+import os
+import random
+import threading
+import time
+import unittest
+
+from endpoint_fixtures import student, write_state_file
+from harness import ServerTestCase
+from service_support import STATE_FILES, assert_state_file_form, load_ordered, use_roster
+
+ROSTER = [student(c, n, f"학생{c}-{n}", "남" if n % 2 else "여", 60 + (7 * c + 3 * n) % 40)
+          for c in (1, 2, 3) for n in range(1, 9)]
+
+
+class StateFileTextTest(ServerTestCase):
+    def assert_every_state_file_in_text_form(self):
+        for name in STATE_FILES:
+            raw = self.server.read_file(name)
+            if raw is not None:
+                assert_state_file_form(self, raw)
+
+    def test_each_kind_of_save_writes_the_exact_text_form(self):
+        use_roster(self.server, ROSTER, file_path="C:\\명단\\학생.xlsx")
+        entry = {"그룹": 1, "반": 1, "번호": 1, "이름": "학생1-1"}
+        self.assertTrue(self.server.post("/api/sep_data/add", entry).json["ok"])
+        self.assertEqual(self.server.read_file("sep_config.json"),
+                         '[\n  {\n    "그룹": 1,\n    "반": 1,\n    "번호": 1,\n'
+                         '    "이름": "학생1-1"\n  }\n]'.encode("utf-8"))
+        self.assertEqual(self.server.read_file("join_config.json"), b"[]")
+
+        result = self.server.post("/api/assign", {"num_classes": 3}).json["result"]
+        self.assert_every_state_file_in_text_form()
+        cache = load_ordered(self.server.read_file("assign_result_cache.json"))
+        self.assertEqual(list(cache), ["num_classes", "class_data", "full_result", "history"])
+        self.assertEqual(cache["num_classes"], 3)
+        self.assertEqual(cache["history"], [])
+        self.assertEqual([[s["이름"] for s in c] for c in cache["class_data"]], result["classes"])
+        self.assertEqual(json.loads(json.dumps(cache["full_result"])), result["list"])
+        student_cache = load_ordered(self.server.read_file("student_cache.json"))
+        self.assertEqual(student_cache["file_path"], "C:\\명단\\학생.xlsx")
+        self.assertEqual(student_cache["student_list"], ROSTER)
+
+        name = result["classes"][0][0]
+        for _ in range(2):
+            self.assertTrue(self.server.post(
+                "/api/move_student", {"name": name, "from": 1, "to": 2}).json["ok"])
+            self.assertTrue(self.server.post(
+                "/api/move_student", {"name": name, "from": 2, "to": 1}).json["ok"])
+        self.assert_every_state_file_in_text_form()
+        cache = load_ordered(self.server.read_file("assign_result_cache.json"))
+        self.assertEqual(len(cache["history"]), 4)
+        self.assertEqual(cache["history"][0], cache["history"][2])
+
+        self.assertTrue(self.server.post("/api/clear_all", {}).json["ok"])
+        self.assert_every_state_file_in_text_form()
+
+    def test_init_reports_the_file_name_of_the_stored_path(self):
+        for path, name in (("C:\\Users\\교사\\명단.xlsx", "명단.xlsx"), ("/home/a/b.xlsx", "b.xlsx"),
+                           ("D:명단.xlsx", "명단.xlsx"), (None, ""), ("", "")):
+            use_roster(self.server, ROSTER, file_path=path)
+            self.assertEqual(self.server.get("/api/init").json["filename"], name, path)
+
+
+class LoadRulesTest(ServerTestCase):
+    def test_init_reloads_every_readable_file_and_skips_the_others(self):
+        use_roster(self.server, ROSTER)
+        self.server.post("/api/sep_data/add", {"그룹": 1, "반": 1, "번호": 1, "이름": "학생1-1"})
+        self.assertTrue(self.server.post("/api/assign", {"num_classes": 2}).json["ok"])
+        other = {"그룹": 5, "반": 2, "번호": 2, "이름": "학생2-2"}
+        self.server.write_file("sep_config.json", "[{")                    # unreadable: kept
+        write_state_file(self.server.workdir, "join_config.json", [other])  # another program's
+        self.server.write_file("student_cache.json", '{"student_list": []}')
+        self.server.write_file("assign_result_cache.json", "[]")           # not an object
+        state = self.server.get("/api/init").json
+        self.assertEqual(state["sep_data"][0]["그룹"], 1)
+        self.assertEqual(state["join_data"], [other])
+        self.assertEqual((state["student_list"], state["filename"]), ([], ""))
+        self.assertEqual(len(state["result"]["classes"]), 2)
+
+        self.server.write_file("assign_result_cache.json", "{}")
+        state = self.server.get("/api/init").json
+        self.assertEqual((state["num_classes"], state["result"]), (0, None))
+
+
+class RestartTest(ServerTestCase):
+    def test_the_work_survives_a_restart_and_undo_reaches_behind_it(self):
+        use_roster(self.server, ROSTER)
+        assigned = self.server.post("/api/assign", {"num_classes": 3}).json["result"]
+        name = assigned["classes"][0][0]
+        moved = self.server.post("/api/move_student", {"name": name, "from": 1, "to": 3}).json
+        self.server.restart()
+        state = self.server.get("/api/init").json
+        self.assertEqual((state["num_classes"], state["result"]), (3, moved["result"]))
+        undone = self.server.post("/api/undo", {}).json
+        self.assertEqual((undone["result"], undone["remaining"]), (assigned, 0))
+
+
+class FailedSaveTest(ServerTestCase):
+    def test_a_failed_save_is_reported_on_stdout_and_init_brings_back_the_files(self):
+        use_roster(self.server, ROSTER)
+        self.assertTrue(self.server.post("/api/assign", {"num_classes": 2}).json["ok"])
+        os.remove(self.server.file("sep_config.json"))
+        os.mkdir(self.server.file("sep_config.json"))  # cannot be replaced by a file
+        reply = self.server.post("/api/assign", {"num_classes": 4})
+        self.assertTrue(reply.json["ok"])
+        self.assertEqual(len(reply.json["result"]["classes"]), 4)
+        lines = [l for l in self.server.stdout().splitlines() if l.startswith("[Save Config")]
+        self.assertEqual(len(lines), 1)
+        self.assertTrue(lines[0].startswith("[Save Config Exception] sep_config.json"))
+        state = self.server.get("/api/init").json
+        self.assertEqual((state["num_classes"], len(state["result"]["classes"])), (2, 2))
+
+
+class KillTest(ServerTestCase):
+    def test_a_kill_in_the_middle_of_saves_leaves_every_state_file_readable(self):
+        roster = [student(c, n, f"학생{c}-{n}", "남", 50 + n % 50)
+                  for c in range(1, 11) for n in range(1, 101)]
+        use_roster(self.server, roster)
+        self.assertTrue(self.server.post("/api/assign", {"num_classes": 10}).json["ok"])
+        rng = random.Random(7)
+        for round_ in range(3):
+            stop = threading.Event()
+
+            def burst(seed):
+                local = random.Random(seed)
+                while not stop.is_set():
+                    try:
+                        if local.random() < 0.5:
+                            self.server.post("/api/assign", {"num_classes": local.randint(2, 12)})
+                        else:
+                            self.server.post("/api/sep_data/add", {
+                                "그룹": local.randint(1, 5), "반": 1, "번호": local.randint(1, 100),
+                                "이름": f"학생1-{local.randint(1, 100)}"})
+                    except OSError:
+                        return  # the server is gone
+
+            workers = [threading.Thread(target=burst, args=(round_ * 10 + i,)) for i in range(3)]
+            for worker in workers:
+                worker.start()
+            time.sleep(rng.uniform(0.3, 0.9))
+            self.server.kill()
+            stop.set()
+            for worker in workers:
+                worker.join()
+            for name in STATE_FILES:
+                raw = self.server.read_file(name)
+                if name != "assign_result_cache.json":
+                    self.assertIsNotNone(raw, name)
+                if raw is not None:
+                    json.loads(raw.decode("utf-8"))  # whole, never torn
+            self.server.start()
+            self.assertEqual(self.server.get("/api/init").status, 200)
+
+
+if __name__ == "__main__":
+    unittest.main()
