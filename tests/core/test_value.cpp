@@ -70,7 +70,7 @@ TEST(TrimmedText, RemovesExactlyTheWhiteSpaceSet) {
   EXPECT_EQ(trimmed_text(Json(3)), "3");
 }
 
-TEST(ReadNumber, ReadsWhatPythonFloatReads) {
+TEST(ReadNumber, DecimalsInEveryScriptAndTheWordsInfAndNan) {
   const double inf = std::numeric_limits<double>::infinity();
   const struct {
     const char* text;
