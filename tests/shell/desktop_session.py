@@ -1,0 +1,252 @@
+"""A virtual X display with a window manager, and the desktop program on it.
+
+Used by the window tests and by the start-up benchmark:
+
+    with VirtualDisplay() as display, DesktopProgram(display) as program:
+        window = program.wait_for_window()
+        print(display.geometry(window), program.post("/api/window/get_bounds"))
+
+Every process started here is killed when the Python process that started it
+dies (parent-death signal), when its `with` block or test ends, and at exit, so
+a failing or interrupted run leaves neither Xvfb nor the program behind. The
+program takes the same port lock as the HTTP tests, so only one service at a
+time listens on port 7297.
+"""
+
+import atexit
+import ctypes
+import fcntl
+import http.client
+import json
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+BUILD_DIR = Path(os.environ.get("HAKGEUP_BUILD_DIR", REPO / "build")).resolve()
+PROGRAM = BUILD_DIR / "hakgeup"
+TITLE = "학급편성 프로그램"
+HOST, PORT = "127.0.0.1", 7297
+PORT_LOCK = Path(tempfile.gettempdir()) / f"hakgeup-test-port-{PORT}.lock"
+
+_PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+_children = []
+
+
+def _die_with_parent():
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def _spawn(args, **kwargs):
+    process = subprocess.Popen(
+        args, preexec_fn=_die_with_parent, stdin=subprocess.DEVNULL, **kwargs)
+    _children.append(process)
+    return process
+
+
+def _end(process, timeout=5):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    if process in _children:
+        _children.remove(process)
+
+
+@atexit.register
+def _end_all():
+    for process in reversed(list(_children)):
+        _end(process)
+
+
+def wait_until(condition, timeout, interval=0.05, what="condition"):
+    """Polls `condition` until it returns a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class VirtualDisplay:
+    """Xvfb with one screen, and openbox as window manager unless told not to."""
+
+    def __init__(self, width=1920, height=1080, window_manager=True):
+        self.size = (width, height)
+        self.window_manager = window_manager
+        self.env = None
+        self._processes = []
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        try:
+            xvfb = _spawn(
+                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                 "-screen", "0", f"{self.size[0]}x{self.size[1]}x24"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self._processes.append(xvfb)
+            os.close(write_end)
+            write_end = None
+            number = self._read_display_number(read_end)
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        self.env.update(DISPLAY=f":{number}", GDK_BACKEND="x11", NO_AT_BRIDGE="1")
+        if self.window_manager:
+            self._start_openbox()
+        return self
+
+    def _start_openbox(self):
+        with tempfile.TemporaryFile() as log:
+            openbox = _spawn(["openbox", "--sm-disable"], env=self.env,
+                             stdout=subprocess.DEVNULL, stderr=log)
+            self._processes.append(openbox)
+
+            def running():
+                if openbox.poll() is not None:
+                    log.seek(0)
+                    raise RuntimeError(f"openbox ended: {log.read().decode(errors='replace')}")
+                return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+            wait_until(running, 30, what="openbox")
+
+    def __exit__(self, *exc):
+        for process in reversed(self._processes):
+            _end(process)
+        self._processes.clear()
+
+    @staticmethod
+    def _read_display_number(fd):
+        text = b""
+        deadline = time.monotonic() + 20
+        while not text.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([fd], [], [], remaining)[0]:
+                raise TimeoutError("Xvfb did not start")
+            chunk = os.read(fd, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb ended at start")
+            text += chunk
+        return int(text)
+
+    def run(self, *args, check=True):
+        """Runs an X client on this display and returns its standard output."""
+        done = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30,
+                              check=check)
+        return done.stdout
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window's inside on the screen."""
+        info = self.run("xwininfo", "-id", str(window))
+        field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def property(self, window, name):
+        return self.run("xprop", "-id", str(window), name)
+
+    def visible_windows(self, name_pattern="."):
+        out = self.run("xdotool", "search", "--onlyvisible", "--name", name_pattern, check=False)
+        return [int(line) for line in out.split()]
+
+    def screenshot(self, path):
+        self.run("import", "-window", "root", str(path))
+
+    def colour_count(self, window):
+        """How many distinct colours the window's own area shows now."""
+        x, y, w, h = self.geometry(window)
+        out = self.run("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                       "-format", "%k", "info:")
+        return int(out.strip() or 0)
+
+
+class DesktopProgram:
+    """build/hakgeup in a fresh working directory on a virtual display."""
+
+    def __init__(self, display, extra_path=None):
+        self.display = display
+        self.workdir = Path(tempfile.mkdtemp(prefix="hakgeup-desktop-"))
+        self.extra_path = extra_path
+        self.process = None
+        self.started_at = None
+        self._lock = None
+
+    def __enter__(self):
+        if not PROGRAM.exists():
+            raise RuntimeError(f"{PROGRAM} not built")
+        self._lock = open(PORT_LOCK, "a")
+        fcntl.flock(self._lock, fcntl.LOCK_EX)
+        env = dict(self.display.env)
+        if self.extra_path:
+            env["PATH"] = f"{self.extra_path}{os.pathsep}{env.get('PATH', '')}"
+        with open(self.workdir / "stdout", "wb") as out, open(self.workdir / "stderr", "wb") as err:
+            self.started_at = time.monotonic()
+            self.process = _spawn([str(PROGRAM)], cwd=self.workdir, env=env, stdout=out, stderr=err)
+        return self
+
+    def __exit__(self, *exc):
+        if self.process is not None:
+            _end(self.process)
+        if self._lock is not None:
+            fcntl.flock(self._lock, fcntl.LOCK_UN)
+            self._lock.close()
+            self._lock = None
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    def output(self, stream="stdout"):
+        return (self.workdir / stream).read_text(encoding="utf-8", errors="replace")
+
+    def wait_for_window(self, timeout=30):
+        """The id of the main window once it is on the screen."""
+        def find():
+            if self.process.poll() is not None:
+                raise RuntimeError(f"program ended with {self.process.returncode}: "
+                                   f"{self.output('stderr')}")
+            return self.display.visible_windows(f"^{TITLE}$")
+        return wait_until(find, timeout, what="the main window")[0]
+
+    def wait_for_page(self, window, timeout=30):
+        """Waits until the window shows more than a blank page."""
+        wait_until(lambda: self.display.colour_count(window) > 16, timeout, interval=0.02,
+                   what="the page")
+
+    def post(self, path, body=None, timeout=30):
+        """(status, parsed JSON reply or None)."""
+        headers = {}
+        data = None
+        if body is not None:
+            data = json.dumps(body).encode()
+            headers["Content-Type"] = "application/json"
+        connection = http.client.HTTPConnection(HOST, PORT, timeout=timeout)
+        try:
+            connection.request("POST", path, body=data, headers=headers)
+            response = connection.getresponse()
+            raw = response.read()
+        finally:
+            connection.close()
+        try:
+            return response.status, json.loads(raw)
+        except ValueError:
+            return response.status, None
+
+    def wait_for_service(self, timeout=30):
+        def answers():
+            try:
+                return self.post("/api/window/get_bounds", timeout=2)[0] == 200
+            except OSError:
+                return False
+        wait_until(answers, timeout, what="the service")

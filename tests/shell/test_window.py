@@ -1,0 +1,182 @@
+"""The desktop program's main window on a virtual 1920x1080 screen: start-up
+placement and look, the window endpoints acting on the real window, closing,
+and the window's own file dialogs answered by typing."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from desktop_session import (BUILD_DIR, TITLE, DesktopProgram, VirtualDisplay,  # noqa: E402
+                             wait_until)
+
+SCREENSHOT = BUILD_DIR / "shell-window.png"
+DIALOG_FAILURE = BUILD_DIR / "shell-dialog-failure.png"
+CENTRED = (325, 140, 1270, 800)
+
+
+class MainWindowTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = VirtualDisplay(1920, 1080)
+        cls.display.__enter__()
+        cls.addClassCleanup(cls.display.__exit__, None, None, None)
+
+    def setUp(self):
+        self.bin_dir = Path(tempfile.mkdtemp(prefix="hakgeup-bin-"))
+        self.addCleanup(subprocess.run, ["rm", "-rf", str(self.bin_dir)])
+        self._write_zenity_stub()
+        self.program = DesktopProgram(self.display, extra_path=self.bin_dir)
+        self.program.__enter__()
+        self.addCleanup(self.program.__exit__, None, None, None)
+        self.window = self.program.wait_for_window()
+        self.program.wait_for_service()
+
+    def _write_zenity_stub(self):
+        """A zenity that only records that it was called and answers a cancel."""
+        stub = self.bin_dir / "zenity"
+        stub.write_text(f'#!/bin/sh\necho called >> "{self.bin_dir}/zenity_calls"\nexit 1\n')
+        stub.chmod(0o755)
+
+    def geometry(self):
+        return self.display.geometry(self.window)
+
+    def wait_for_geometry(self, expected):
+        wait_until(lambda: self.geometry() == expected, 10, what=f"geometry {expected}")
+
+    def bounds(self):
+        status, reply = self.program.post("/api/window/get_bounds")
+        self.assertEqual(status, 200)
+        return reply
+
+    def net_wm_state(self):
+        return self.display.property(self.window, "_NET_WM_STATE")
+
+    def test_opens_centred_frameless_with_the_page(self):
+        self.assertEqual(self.display.run("xdotool", "getwindowname", str(self.window)).strip(),
+                         TITLE)
+        self.assertEqual(self.geometry(), CENTRED)
+        self.assertEqual(self.bounds(), {"x": 325, "y": 140, "w": 1270, "h": 800})
+        # No decorations asked of the window manager; the start size is the minimum.
+        motif = self.display.property(self.window, "_MOTIF_WM_HINTS")
+        self.assertRegex(motif, r"= 0x2, 0x0, 0x0")
+        hints = self.display.property(self.window, "WM_NORMAL_HINTS")
+        self.assertIn("minimum size: 1270 by 800", hints)
+
+        self.program.wait_for_page(self.window)
+        self.display.screenshot(SCREENSHOT)
+        self.assertEqual(self.program.output(), "")
+
+    def test_set_bounds_moves_then_resizes_within_the_bounds(self):
+        cases = [
+            # body, window geometry afterwards (the size never goes below 1270x800)
+            ({"x": 100, "y": 50, "w": 1400.7, "h": 900}, (100, 50, 1400, 900)),
+            ({"x": -200, "y": -10, "w": 900.7, "h": 600}, (-50, 0, 1270, 800)),
+            ({"x": "300", "y": 20}, (300, 20, 1270, 800)),
+        ]
+        for body, expected in cases:
+            with self.subTest(body=body):
+                self.assertEqual(self.program.post("/api/window/set_bounds", body),
+                                 (200, {"ok": True}))
+                self.wait_for_geometry(expected)
+                x, y, w, h = expected
+                self.assertEqual(self.bounds(), {"x": x, "y": y, "w": w, "h": h})
+
+        # A bad size comes after the move: moved, not resized, and status 500.
+        status, _ = self.program.post("/api/window/set_bounds", {"x": 10, "w": "넓게"})
+        self.assertEqual(status, 500)
+        self.wait_for_geometry((10, 0, 1270, 800))
+
+    def test_toggle_maximises_and_restores_then_minimise(self):
+        toggle = lambda: self.program.post("/api/window/toggle_maximize")
+        self.assertEqual(toggle(), (200, {"ok": True}))
+        self.wait_for_geometry((0, 0, 1920, 1080))
+        self.assertIn("_NET_WM_STATE_MAXIMIZED_HORZ", self.net_wm_state())
+        self.assertEqual(toggle(), (200, {"ok": True}))
+        self.wait_for_geometry(CENTRED)
+        self.assertNotIn("MAXIMIZED", self.net_wm_state())
+
+        self.assertEqual(self.program.post("/api/window/minimize"), (200, {"ok": True}))
+        wait_until(lambda: "Iconic" in self.display.property(self.window, "WM_STATE"), 10,
+                   what="the window to be minimised")
+        # Minimising leaves the program's own flag: the next toggle maximises.
+        toggle()
+        wait_until(lambda: "MAXIMIZED_HORZ" in self.net_wm_state(), 10, what="maximised")
+
+    def test_close_ends_the_process_with_status_zero(self):
+        self.assertEqual(self.program.post("/api/window/close"), (200, {"ok": True}))
+        self.assertEqual(self.program.process.wait(timeout=5), 0)
+        self.assertEqual(self.display.visible_windows(f"^{TITLE}$"), [])
+
+    def test_closing_by_the_window_manager_ends_with_status_zero(self):
+        self.display.run("xdotool", "windowactivate", "--sync", str(self.window))
+        self.display.run("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.assertEqual(self.program.process.wait(timeout=10), 0)
+
+    def test_window_dialogs_are_answered_by_typing_a_path(self):
+        # Typed paths stay ASCII: xdotool drops characters of Hangul text.
+        folder = self.program.workdir / "saved files"
+        folder.mkdir()
+        template = folder / "template.xlsx"
+
+        # Save: the suggested name is replaced by a typed full path.
+        status, reply = self.answer_dialog("/api/download_template", ["ctrl+a"], str(template))
+        self.assertEqual((status, reply), (200, {"ok": True, "path": str(template)}))
+        self.assertTrue(template.is_file())
+
+        # Open: the same file, found by typing its path into the location field.
+        status, reply = self.answer_dialog("/api/load_excel", ["ctrl+l"], str(template))
+        self.assertEqual(status, 200)
+        self.assertTrue(reply["ok"], reply)
+        self.assertEqual(reply["filename"], "template.xlsx")
+
+        # Cancel: no stand-alone dialog follows.
+        status, reply = self.answer_dialog("/api/load_excel", [], None)
+        self.assertEqual((status, reply), (200, {"ok": False, "msg": "파일을 선택하지 않았습니다."}))
+        self.assertFalse((self.bin_dir / "zenity_calls").exists())
+
+    def press_return_until_closed(self, dialog):
+        """The first Return may only close the path completion list."""
+        for _ in range(5):
+            if dialog not in self.display.visible_windows():
+                return
+            self.display.run("xdotool", "key", "Return")
+            try:
+                wait_until(lambda: dialog not in self.display.visible_windows(), 1)
+            except TimeoutError:
+                pass
+
+    def answer_dialog(self, path, keys, typed):
+        """Posts `path`, waits for the dialog it opens, presses `keys`, types
+        `typed` and Return (or Escape when `typed` is None); the reply."""
+        before = set(self.display.visible_windows())
+        result = {}
+        request = threading.Thread(target=lambda: result.update(reply=self.program.post(path)))
+        request.start()
+        try:
+            # The dialog is the new window (its title is the program's name).
+            dialog = wait_until(lambda: set(self.display.visible_windows()) - before, 20,
+                                what="the dialog").pop()
+            self.display.run("xdotool", "windowactivate", "--sync", str(dialog))
+            for key in keys:
+                self.display.run("xdotool", "key", "--clearmodifiers", key)
+            if typed is None:
+                self.display.run("xdotool", "key", "Escape")
+            else:
+                self.display.run("xdotool", "type", "--delay", "5", typed)
+                self.press_return_until_closed(dialog)
+        finally:
+            request.join(60)
+        if "reply" not in result:
+            self.display.screenshot(DIALOG_FAILURE)
+            self.fail(f"no reply to {path}; the screen is in {DIALOG_FAILURE}")
+        return result["reply"]
+
+
+if __name__ == "__main__":
+    unittest.main()
