@@ -62,7 +62,7 @@ class Engine {
       if (assigned_[student.key] || student.gender == Gender::OTHER) continue;
       size_t target;
       if (student.shares_name) {
-        std::vector<char>& taken = name_assigned_classes[student.first_of_name];
+        std::vector<char>& taken = name_assigned_classes[student.name];
         target = first_in_size_order(taken);
         taken[target] = 1;
       } else {
@@ -152,8 +152,7 @@ class Engine {
   }
 
   // For every name on more than one roster row, the classes that already hold a
-  // student with the identity key of one of those rows; indexed by the first
-  // student of the name.
+  // student with the identity key of one of those rows; by name number.
   std::vector<std::vector<char>> classes_taken_by_shared_names() const {
     std::vector<size_t> class_of_key(roster_.key_count(), NO_CLASS);
     for (size_t c = 0; c < classes_.size(); ++c) {
@@ -161,10 +160,10 @@ class Engine {
         if (class_of_key[students_[s].key] == NO_CLASS) class_of_key[students_[s].key] = c;
       }
     }
-    std::vector<std::vector<char>> taken(students_.size());
+    std::vector<std::vector<char>> taken(roster_.name_count());
     for (const EngineStudent& student : students_) {
       if (!student.shares_name) continue;
-      std::vector<char>& classes = taken[student.first_of_name];
+      std::vector<char>& classes = taken[student.name];
       classes.resize(classes_.size());
       if (size_t c = class_of_key[student.key]; c != NO_CLASS) classes[c] = 1;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <utility>
 
 #include "core/numeric.hpp"
 
@@ -30,8 +31,8 @@ void count_match(EngineMatch& match, size_t student) {
 
 }  // namespace
 
-size_t EngineRoster::NameAndKeyHash::operator()(const NameAndKey& k) const {
-  return std::hash<std::string>{}(k.name) ^ (k.key * 0x9E3779B97F4A7C15ULL);
+size_t EngineRoster::PairHash::operator()(const std::pair<size_t, size_t>& p) const {
+  return p.first * 0x9E3779B97F4A7C15ULL ^ p.second;
 }
 
 EngineRoster::EngineRoster(const std::vector<Record>& student_list) {
@@ -45,33 +46,31 @@ EngineRoster::EngineRoster(const std::vector<Record>& student_list) {
                    [&](size_t a, size_t b) { return scores[a] > scores[b]; });
 
   students_.reserve(order.size());
+  key_numbers_.reserve(order.size());
+  name_numbers_.reserve(order.size());
+  by_name_and_key_.reserve(order.size());
   for (size_t i : order) {
     const Json& record = *student_list[i];
     size_t key = key_numbers_.try_emplace(uid(record), key_numbers_.size()).first->second;
-    students_.push_back({student_list[i], scores[i], key, trimmed_field(record, "이름"), 0, false,
-                         gender_of(record)});
+    auto [named, is_new] =
+        name_numbers_.try_emplace(trimmed_field(record, "이름"), by_name_.size());
+    if (is_new) by_name_.emplace_back();
+    size_t s = students_.size();
+    count_match(by_name_[named->second], s);
+    count_match(by_name_and_key_[{named->second, key}], s);
+    students_.push_back({student_list[i], scores[i], key, named->second, false, gender_of(record)});
   }
-  for (size_t s = 0; s < students_.size(); ++s) {
-    count_match(by_name_[students_[s].name], s);
-    count_match(by_name_and_key_[{students_[s].name, students_[s].key}], s);
-  }
-  for (EngineStudent& student : students_) {
-    const EngineMatch& same_name = by_name_.at(student.name);
-    student.first_of_name = same_name.student;
-    student.shares_name = same_name.count > 1;
-  }
+  for (EngineStudent& student : students_) student.shares_name = by_name_[student.name].count > 1;
 }
 
 EngineMatch EngineRoster::match(const Json& entry) const {
   Uid key = uid(entry);
-  std::string name = trimmed_field(entry, "이름");
-  if (key.ban.empty() || key.bun.empty()) {
-    auto found = by_name_.find(name);
-    return found == by_name_.end() ? EngineMatch{} : found->second;
-  }
+  auto name = name_numbers_.find(trimmed_field(entry, "이름"));
+  if (name == name_numbers_.end()) return {};
+  if (key.ban.empty() || key.bun.empty()) return by_name_[name->second];
   auto number = key_numbers_.find(key);
   if (number == key_numbers_.end()) return {};
-  auto found = by_name_and_key_.find({std::move(name), number->second});
+  auto found = by_name_and_key_.find({name->second, number->second});
   return found == by_name_and_key_.end() ? EngineMatch{} : found->second;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/identity.hpp"
@@ -18,11 +19,10 @@ enum class Gender { MALE, FEMALE, OTHER };
 struct EngineStudent {
   Record record;
   double score;
-  size_t key;            // dense number of the identity key: equal keys, equal numbers
-  std::string name;      // trimmed "이름"
-  size_t first_of_name;  // the first student in score order with this trimmed name
-  bool shares_name;      // another roster row has the same trimmed name
-  Gender gender;         // "성별" compared exactly with "남" and "여"
+  size_t key;        // dense number of the identity key: equal keys, equal numbers
+  size_t name;       // dense number of the trimmed "이름"
+  bool shares_name;  // another roster row has the same trimmed name
+  Gender gender;     // "성별" compared exactly with "남" and "여"
 };
 
 // What matching one group entry found: how many roster records, and the first
@@ -41,25 +41,23 @@ class EngineRoster {
   // In score order: descending score, equal scores in roster order.
   const std::vector<EngineStudent>& students() const { return students_; }
   size_t key_count() const { return key_numbers_.size(); }
+  size_t name_count() const { return by_name_.size(); }
 
   // The same records as match_student over the score-ordered roster, counted.
   // Throws the norm error for an entry whose "반" or "번호" reads as infinity.
   EngineMatch match(const Json& entry) const;
 
  private:
-  struct NameAndKey {
-    std::string name;
-    size_t key;
-    bool operator==(const NameAndKey&) const = default;
-  };
-  struct NameAndKeyHash {
-    size_t operator()(const NameAndKey& k) const;
+  struct PairHash {
+    size_t operator()(const std::pair<size_t, size_t>& p) const;
   };
 
   std::vector<EngineStudent> students_;
   std::unordered_map<Uid, size_t, UidHash> key_numbers_;
-  std::unordered_map<std::string, EngineMatch> by_name_;
-  std::unordered_map<NameAndKey, EngineMatch, NameAndKeyHash> by_name_and_key_;
+  std::unordered_map<std::string, size_t> name_numbers_;
+  std::vector<EngineMatch> by_name_;  // by name number
+  std::unordered_map<std::pair<size_t, size_t>, EngineMatch, PairHash>
+      by_name_and_key_;  // by (name number, key number)
 };
 
 }  // namespace hakgeup

@@ -30,34 +30,40 @@ Json statistics_row(const std::string& class_name, const ClassList& members,
                     const std::vector<double>& scores) {
   int64_t male = 0;
   for (const Record& r : members) male += is_male(*r);
-  Json row = Json::object();
-  row["학급"] = class_name;
-  row["총원"] = static_cast<int64_t>(members.size());
-  row["남"] = male;
-  row["여"] = static_cast<int64_t>(members.size()) - male;
-  row["평균"] = scores.empty() ? Json(0) : Json(round1(exact_mean(scores)));
-  row["표준편차"] = scores.size() < 2 ? Json(0) : Json(round1(sample_stdev(scores)));
+  const auto total = static_cast<int64_t>(members.size());
+  Json::object_t row;
+  row.reserve(6);
+  row.emplace_back("학급", class_name);
+  row.emplace_back("총원", total);
+  row.emplace_back("남", male);
+  row.emplace_back("여", total - male);
+  row.emplace_back("평균", scores.empty() ? Json(0) : Json(round1(exact_mean(scores))));
+  row.emplace_back("표준편차", scores.size() < 2 ? Json(0) : Json(round1(sample_stdev(scores))));
   return row;
 }
 
 Json result_row(const std::string& class_name, int64_t number, const Json& record, double score) {
-  Json row = Json::object();
-  row["배정학급"] = class_name;
-  row["번호"] = number;
-  row["이름"] = stored_or_empty(record, "이름");
-  row["성별"] = stored_or_empty(record, "성별");
-  row["성적"] = score;
-  row["기존반"] = text_or_empty(record, "반");
-  row["기존번호"] = text_or_empty(record, "번호");
+  Json::object_t row;
+  row.reserve(7);
+  row.emplace_back("배정학급", class_name);
+  row.emplace_back("번호", number);
+  row.emplace_back("이름", stored_or_empty(record, "이름"));
+  row.emplace_back("성별", stored_or_empty(record, "성별"));
+  row.emplace_back("성적", score);
+  row.emplace_back("기존반", text_or_empty(record, "반"));
+  row.emplace_back("기존번호", text_or_empty(record, "번호"));
   return row;
 }
 
 }  // namespace
 
 Json build_result(Classes& classes) {
-  Json stats = Json::array();
-  Json list = Json::array();
-  Json names = Json::array();
+  Json::array_t stats, list, names;
+  size_t placed = 0;
+  for (const ClassList& members : classes) placed += members.size();
+  stats.reserve(classes.size());
+  list.reserve(placed);
+  names.reserve(classes.size());
   for (size_t c = 0; c < classes.size(); ++c) {
     ClassList& members = classes[c];
     sort_by_name(members);
@@ -67,17 +73,19 @@ Json build_result(Classes& classes) {
 
     std::string class_name = std::to_string(c + 1) + "반";
     stats.push_back(statistics_row(class_name, members, scores));
-    Json class_names = Json::array();
+    Json::array_t class_names;
+    class_names.reserve(members.size());
     for (size_t i = 0; i < members.size(); ++i) {
       list.push_back(result_row(class_name, static_cast<int64_t>(i + 1), *members[i], scores[i]));
       class_names.push_back(stored_or_empty(*members[i], "이름"));
     }
     names.push_back(std::move(class_names));
   }
-  Json result = Json::object();
-  result["stats"] = std::move(stats);
-  result["list"] = std::move(list);
-  result["classes"] = std::move(names);
+  Json::object_t result;
+  result.reserve(3);  // growing would copy the members: their keys are const
+  result.emplace_back("stats", std::move(stats));
+  result.emplace_back("list", std::move(list));
+  result.emplace_back("classes", std::move(names));
   return result;
 }
 

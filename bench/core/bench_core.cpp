@@ -1,0 +1,80 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/assignment.hpp"
+#include "core/result.hpp"
+#include "core/verification.hpp"
+
+namespace hakgeup {
+namespace {
+
+constexpr int STUDENTS = 10000;
+constexpr int FORMER_CLASSES = 30;
+constexpr int64_t CLASSES = 30;
+constexpr int GROUP_ENTRIES = 400;  // half separation, half join, four to a group
+
+struct Workload {
+  std::vector<Record> students;
+  Json sep_data = Json::array();
+  Json join_data = Json::array();
+};
+
+// Former classes of about 333 students, names drawn from a pool small enough
+// that many are shared, scores with one decimal (many ties), both genders.
+// Group entries name real students; every twentieth names nobody.
+Workload workload() {
+  std::mt19937 rng(7);
+  const std::vector<std::string> family = {"김", "이", "박", "최", "정",
+                                           "강", "조", "윤", "장", "임"};
+  const std::vector<std::string> given = {"민준", "서연", "도윤", "서윤", "시우", "지우", "하준",
+                                          "하은", "주원", "지호", "지유", "예준", "수아", "건우"};
+  Workload w;
+  for (int i = 0; i < STUDENTS; ++i) {
+    std::string name = family[rng() % family.size()] + given[rng() % given.size()] +
+                       (rng() % 4 == 0 ? "" : std::to_string(rng() % 40));
+    w.students.push_back(
+        std::make_shared<const Json>(Json{{"반", i % FORMER_CLASSES + 1},
+                                          {"번호", i / FORMER_CLASSES + 1},
+                                          {"이름", name},
+                                          {"성별", rng() % 2 ? "남" : "여"},
+                                          {"성적", static_cast<double>(400 + rng() % 601) / 10}}));
+  }
+  for (int e = 0; e < GROUP_ENTRIES; ++e) {
+    const Json& named = *w.students[rng() % STUDENTS];
+    Json entry = {{"그룹", e / 4 + 1},
+                  {"반", named["반"]},
+                  {"번호", named["번호"]},
+                  {"이름", e % 20 == 19 ? "없는 학생" : named["이름"]}};
+    (e % 8 < 4 ? w.sep_data : w.join_data).push_back(std::move(entry));
+  }
+  return w;
+}
+
+void BM_AssignAndBuildResult(benchmark::State& state) {
+  Workload w = workload();
+  std::ostringstream diagnostics;
+  for (auto _ : state) {
+    Classes classes = run_assignment(w.students, CLASSES, w.sep_data, w.join_data, diagnostics);
+    benchmark::DoNotOptimize(build_result(classes));
+    diagnostics.str("");
+  }
+}
+BENCHMARK(BM_AssignAndBuildResult)->Unit(benchmark::kMillisecond);
+
+void BM_VerifyAssignment(benchmark::State& state) {
+  Workload w = workload();
+  std::ostringstream diagnostics;
+  Classes classes = run_assignment(w.students, CLASSES, w.sep_data, w.join_data, diagnostics);
+  build_result(classes);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(verify_assignment(classes, w.sep_data, w.join_data));
+  }
+}
+BENCHMARK(BM_VerifyAssignment)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hakgeup
