@@ -1,0 +1,195 @@
+"""Two working days over HTTP against <build dir>/hakgeup-server, with a stub
+zenity answering the file dialogs.
+
+District: load a 10,000-student roster, add 200 separation and 200 join
+entries, assign 30 classes, init, verify, save the result workbook.
+Grade: load a 1,000-student roster, assign 30 classes, then 300 moves, 50
+reorders and 100 undos in a shuffled order (the undo history, and with it the
+assignment cache, grows with every change), init, verify, save.
+
+For every step it prints the median and the 95th percentile latency and the
+server's peak resident memory (VmHWM) so far, and writes them to
+<build dir>/scenario_day.json. Exit status 1 when a request fails or a target
+is missed.
+
+Usage: /usr/bin/python3 bench/scenario/scenario_day.py <build dir>
+Targets: every request within 150 ms at the 95th percentile, peak memory
+within 300 MB.
+"""
+
+import json
+import math
+import os
+import random
+import statistics
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "tests" / "http"))
+sys.path.insert(0, str(REPO / "tests" / "faults"))
+BUILD_DIR = Path(sys.argv[1] if len(sys.argv) > 1 else REPO / "build").resolve()
+os.environ["HAKGEUP_BUILD_DIR"] = str(BUILD_DIR)
+
+import day_workload as day  # noqa: E402
+from harness import Server, make_zenity_stub  # noqa: E402
+
+P95_TARGET_MS = 150
+PEAK_TARGET_MB = 300
+CLASSES = 30
+REPEATS = 5  # runs of the steps that are a single request in the day
+
+
+class Day:
+    """Sends the requests of one part, timing each, grouped by step."""
+
+    def __init__(self, server, stub_folder):
+        self.server = server
+        self.stub_folder = stub_folder
+        self.steps = []
+
+    def answer_dialogs_with(self, path):
+        make_zenity_stub(self.stub_folder, str(path))
+
+    def step(self, name, requests):
+        """Runs `requests`, an iterable of () -> (method, path, body), as the
+        step `name`; returns the parsed reply of the last one."""
+        times, reply = [], None
+        for make_request in requests:
+            method, path, body = make_request()
+            start = time.perf_counter()
+            reply = self.server.request(method, path, body)
+            times.append((time.perf_counter() - start) * 1000)
+            failed = isinstance(reply.json, dict) and reply.json.get("ok") is False
+            if reply.status != 200 or reply.json is None or failed:
+                raise RuntimeError(f"{name}: {method} {path} -> {reply.status} {reply.body[:300]!r}")
+        self.record(name, times)
+        return reply.json
+
+    def record(self, name, times):
+        self.steps.append({"step": name, "requests": len(times),
+                           "median_ms": round(statistics.median(times), 2),
+                           "p95_ms": round(percentile_95(times), 2),
+                           "max_ms": round(max(times), 2),
+                           "peak_mb": round(peak_memory_mb(self.server.process.pid), 1)})
+
+    def repeat(self, name, method, path, body=None, times=REPEATS):
+        return self.step(name, [lambda: (method, path, body)] * times)
+
+
+def percentile_95(samples):
+    """Nearest-rank 95th percentile."""
+    ordered = sorted(samples)
+    return ordered[math.ceil(0.95 * len(ordered)) - 1]
+
+
+def peak_memory_mb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    raise RuntimeError("VmHWM missing")
+
+
+def post(path, body):
+    return lambda: ("POST", path, body)
+
+
+def district(today, scratch):
+    rows = day.roster_rows(10_000)
+    roster = scratch / "district.xlsx"
+    day.write_roster(roster, rows)
+    separation, join = day.separation_and_join_entries(rows, 200)
+    today.answer_dialogs_with(roster)
+    today.repeat("load_excel", "POST", "/api/load_excel", {})
+    today.step("sep_data/add", [post("/api/sep_data/add", e) for e in separation])
+    today.step("join_data/add", [post("/api/join_data/add", e) for e in join])
+    today.repeat("assign", "POST", "/api/assign", {"num_classes": CLASSES})
+    today.repeat("init", "GET", "/api/init")
+    today.repeat("verify", "GET", "/api/verify")
+    today.answer_dialogs_with(scratch / "district_result.xlsx")
+    today.repeat("save_excel", "POST", "/api/save_excel", {})
+
+
+def grade(today, scratch):
+    roster = scratch / "grade.xlsx"
+    day.write_roster(roster, day.roster_rows(1_000, seed=1000))
+    today.answer_dialogs_with(roster)
+    today.repeat("load_excel", "POST", "/api/load_excel", {})
+    result = today.repeat("assign", "POST", "/api/assign", {"num_classes": CLASSES})["result"]
+
+    rng = random.Random(5)
+    last = {"result": result}
+
+    def change(kind):
+        if kind == "move":
+            return "POST", "/api/move_student", day.move_body(rng, last["result"])
+        if kind == "reorder":
+            return "POST", "/api/reorder_classes", day.reorder_body(rng, last["result"])
+        return "POST", "/api/undo", {}
+
+    by_kind = {"move": [], "reorder": [], "undo": []}
+    for kind in day.day_actions(moves=300, reorders=50, undos=100):
+        method, path, body = change(kind)
+        start = time.perf_counter()
+        reply = today.server.request(method, path, body)
+        by_kind[kind].append((time.perf_counter() - start) * 1000)
+        if reply.status != 200 or not (reply.json or {}).get("ok"):
+            raise RuntimeError(f"{kind}: {reply.status} {reply.body[:300]!r}")
+        last["result"] = reply.json["result"]
+    for kind, step in (("move", "move_student"), ("reorder", "reorder_classes"), ("undo", "undo")):
+        today.record(step, by_kind[kind])
+
+    today.repeat("init", "GET", "/api/init")
+    today.repeat("verify", "GET", "/api/verify")
+    today.answer_dialogs_with(scratch / "grade_result.xlsx")
+    today.repeat("save_excel", "POST", "/api/save_excel", {})
+    cache = today.server.file("assign_result_cache.json")
+    return {"history": len(json.loads(cache.read_text(encoding="utf-8"))["history"]),
+            "assignment_cache_mb": round(cache.stat().st_size / 2**20, 1)}
+
+
+def run_part(name, students, body, scratch):
+    stub_folder = scratch / f"bin-{name}"
+    stub_folder.mkdir()
+    make_zenity_stub(stub_folder, "")
+    server = Server(path_prefix=stub_folder).start()
+    today = Day(server, stub_folder)
+    try:
+        extra = body(today, scratch) or {}
+    finally:
+        server.cleanup()
+    return {"part": name, "students": students, "classes": CLASSES, **extra,
+            "steps": today.steps}
+
+
+def print_part(part):
+    print(f"-- {part['part']}: {part['students']} students, {part['classes']} classes"
+          + (f", history {part['history']} snapshots, assignment cache "
+             f"{part['assignment_cache_mb']} MB" if "history" in part else ""))
+    print(f"{'step':16s} {'requests':>8s} {'median ms':>10s} {'p95 ms':>8s} {'max ms':>8s} "
+          f"{'peak MB':>8s}")
+    for s in part["steps"]:
+        over = s["p95_ms"] > P95_TARGET_MS or s["peak_mb"] > PEAK_TARGET_MB
+        print(f"{s['step']:16s} {s['requests']:8d} {s['median_ms']:10.1f} {s['p95_ms']:8.1f} "
+              f"{s['max_ms']:8.1f} {s['peak_mb']:8.1f}{'  OVER TARGET' if over else ''}")
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="hakgeup-day-") as folder:
+        scratch = Path(folder)
+        parts = [run_part("district", 10_000, district, scratch),
+                 run_part("grade", 1_000, grade, scratch)]
+    report = {"targets": {"p95_ms": P95_TARGET_MS, "peak_mb": PEAK_TARGET_MB}, "parts": parts}
+    (BUILD_DIR / "scenario_day.json").write_text(json.dumps(report, indent=2, ensure_ascii=False))
+    for part in parts:
+        print_part(part)
+    missed = [s for p in parts for s in p["steps"]
+              if s["p95_ms"] > P95_TARGET_MS or s["peak_mb"] > PEAK_TARGET_MB]
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
