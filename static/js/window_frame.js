@@ -90,7 +90,7 @@ function follow_pointer(down, target, bounds_for) {
     schedule();
   };
   const on_move = (event) => {
-    travel = { x: event.screenX - down.screenX, y: event.screenY - down.screenY };
+    travel = { x: Math.round(event.screenX - down.screenX), y: Math.round(event.screenY - down.screenY) };
     changed = true;
     schedule();
   };

@@ -42,8 +42,7 @@ beforeEach(() => {
   sent = [];
 });
 
-// Drags with the left button from one point to another in a few steps, and
-// waits until the page has sent its last request.
+// Drags with the left button from one point to another in a few steps.
 async function drag(from, to) {
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
@@ -51,15 +50,24 @@ async function drag(from, to) {
     await page.mouse.move(from.x + ((to.x - from.x) * step) / 8, from.y + ((to.y - from.y) * step) / 8);
   }
   await page.mouse.up();
-  await page.waitForLoadState("networkidle");
 }
 
 function bounds_sent() {
   return sent.filter((request) => request.path === "set_bounds").map((request) => request.body);
 }
 
+// Requests leave the page one animation frame at a time: waits (at most ten
+// seconds) until the check holds, and returns whether it did.
+async function eventually(check) {
+  for (let attempt = 0; attempt < 200 && !check(); attempt++) await page.waitForTimeout(50);
+  return check();
+}
+
+const last_bounds_are = (expected) => () => JSON.stringify(bounds_sent().at(-1)) === JSON.stringify(expected);
+
 test("dragging the title bar moves the window by the pointer's travel", async () => {
   await drag({ x: 400, y: 19 }, { x: 460, y: 59 });
+  await eventually(last_bounds_are({ x: 60, y: 40, w: 1270, h: 800 }));
   assert.equal(sent[0].path, "get_bounds");
   assert.deepEqual(bounds_sent().at(-1), { x: 60, y: 40, w: 1270, h: 800 });
   for (const request of sent) {
@@ -79,6 +87,7 @@ test("dragging an edge or a corner resizes the window, never below 1270 x 800", 
   for (const { edge, from, by, expected } of cases) {
     sent = [];
     await drag(from, { x: from.x + by.x, y: from.y + by.y });
+    await eventually(last_bounds_are(expected));
     assert.deepEqual(bounds_sent().at(-1), expected, `edge ${edge}`);
   }
 });
@@ -86,12 +95,12 @@ test("dragging an edge or a corner resizes the window, never below 1270 x 800", 
 test("the buttons minimise, maximise and close; a double click toggles maximise", async () => {
   await page.click("#win-minimize");
   await page.click("#win-maximize");
-  await page.waitForLoadState("networkidle");
+  await eventually(() => sent.length === 2);
   assert.deepEqual(
     sent.map((request) => request.path),
     ["minimize", "toggle_maximize"],
   );
-  assert.equal(await page.getAttribute("#win-maximize", "aria-label"), "이전 크기로");
+  await page.locator('#win-maximize[aria-label="이전 크기로"]').waitFor();
 
   // A maximised window is not dragged around.
   sent = [];
@@ -99,8 +108,8 @@ test("the buttons minimise, maximise and close; a double click toggles maximise"
   assert.deepEqual(bounds_sent(), []);
 
   await page.dblclick(".titlebar-title");
-  await page.waitForLoadState("networkidle");
+  await eventually(() => sent.length === 1);
   assert.equal(sent.filter((request) => request.path === "toggle_maximize").length, 1);
-  assert.equal(await page.getAttribute("#win-maximize", "aria-label"), "최대화");
+  await page.locator('#win-maximize[aria-label="최대화"]').waitFor();
   assert.deepEqual(browser.problems, []);
 });

@@ -28,6 +28,13 @@ function names_in_class(index) {
   return page.locator(`.class-card[data-class="${index}"] li[data-name]`).evaluateAll((rows) => rows.map((row) => row.dataset.name));
 }
 
+// Where a student is dropped on a class card: its statistics, a small part
+// that is in view together with the dragged row, so that nothing scrolls
+// between pressing and releasing the mouse.
+function drop_zone(index) {
+  return page.locator(`.class-card[data-class="${index}"] .class-stats`);
+}
+
 function stat_of_class(index, field) {
   return page
     .locator(`.class-card[data-class="${index}"] .class-stats div`, { has: page.locator("dt", { hasText: field }) })
@@ -37,6 +44,12 @@ function stat_of_class(index, field) {
 
 function undo_count() {
   return page.locator("#undo-count").textContent();
+}
+
+// A drop is handled a moment after the mouse is released: wait for its reply.
+async function undo_count_becomes(count) {
+  await page.waitForFunction((expected) => document.getElementById("undo-count").textContent === expected, count);
+  await settled(page);
 }
 
 before(async () => {
@@ -60,7 +73,7 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
   await t.test("the empty start shows what to do first", async () => {
     await page.goto(BASE_URL);
     await page.locator("#roster-empty").waitFor();
-    assert.equal(await page.locator(".titlebar-title").textContent(), "학급편성 프로그램");
+    assert.equal((await page.locator(".titlebar-title").innerText()).trim(), "학급편성 프로그램");
     assert.equal((await page.locator("#file-name").textContent()).trim(), "불러온 파일이 없습니다");
     await screenshot(page, "01-empty-start");
 
@@ -185,8 +198,8 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     const before_total = Number(await stat_of_class(0, "총원"));
     await page
       .locator(`.class-card[data-class="0"] li[data-name="${moved}"]`)
-      .dragTo(page.locator('.class-card[data-class="1"] .student-list'));
-    await settled(page);
+      .dragTo(drop_zone(1));
+    await undo_count_becomes("1");
     assert.ok((await names_in_class(1)).includes(moved));
     assert.ok(!(await names_in_class(0)).includes(moved));
     assert.equal(Number(await stat_of_class(0, "총원")), before_total - 1);
@@ -201,7 +214,7 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     await page
       .locator('.class-card[data-class="0"] .class-head h3')
       .dragTo(card, { targetPosition: { x: box.width * 0.8, y: 20 } });
-    await settled(page);
+    await undo_count_becomes("2");
     assert.deepEqual(await names_in_class(2), first);
     assert.deepEqual(await names_in_class(1), third);
     assert.equal(await page.locator('.class-card[data-class="2"] h3').textContent(), "3반");
@@ -212,14 +225,12 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     const after_move = [await names_in_class(1), await names_in_class(2)];
     await page.locator("#content").click({ position: { x: 5, y: 5 } });
     await page.keyboard.press("Control+z");
-    await settled(page);
-    await page.waitForFunction(() => document.getElementById("undo-count").textContent === "1");
+    await undo_count_becomes("1");
     assert.deepEqual(await names_in_class(2), after_move[0]);
     await expect_toast(page, "되돌렸습니다.");
 
     await page.click("#undo-button");
-    await settled(page);
-    assert.equal(await undo_count(), "");
+    await undo_count_becomes("");
     assert.ok(await page.locator("#undo-button").isDisabled());
   });
 
@@ -234,10 +245,9 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement.textContent.trim()), "여기로 옮기기");
     await page.keyboard.press("Enter");
-    await settled(page);
+    await undo_count_becomes("1");
     assert.ok((await names_in_class(1)).includes(moved));
     assert.equal(await page.evaluate(() => document.activeElement.dataset.name), moved);
-    assert.equal(await undo_count(), "1");
   });
 
   await t.test("verification shows broken rules in red and kept rules in green", async () => {
@@ -248,8 +258,8 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     const from = await class_of(member);
     const partner_class = await class_of(partner);
     const to = [0, 1, 2].find((index) => index !== from && index !== partner_class);
-    await page.locator(`li[data-name="${member}"]`).dragTo(page.locator(`.class-card[data-class="${to}"] .student-list`));
-    await settled(page);
+    await page.locator(`li[data-name="${member}"]`).dragTo(drop_zone(to));
+    await undo_count_becomes("2");
 
     await page.click("[data-action=verify]");
     await page.locator("#report .report-item").first().waitFor();

@@ -8,15 +8,15 @@
 
 "use strict";
 
-const { spawn } = require("node:child_process");
+const { execFileSync, spawn } = require("node:child_process");
 const fs = require("node:fs");
-const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
 
 const PORT = 7297;
 const BASE_URL = `http://127.0.0.1:${PORT}`;
 const PORT_LOCK = path.join(os.tmpdir(), `hakgeup-test-port-${PORT}.lock`);
+const START_ATTEMPTS = 120;
 const BUILD_DIR = path.resolve(process.env.HAKGEUP_BUILD_DIR ?? path.join(__dirname, "../../../build"));
 
 const ZENITY_STUB = `#!/bin/sh
@@ -63,9 +63,24 @@ class Server {
     return calls;
   }
 
+  // Starts the server; while another program still holds the port (one that
+  // does not take the lock), it tries again for a while.
   async start() {
     const binary = path.join(BUILD_DIR, "hakgeup-server");
     if (!fs.existsSync(binary)) throw new Error(`${binary} is not built`);
+    for (let attempt = 1; ; attempt++) {
+      try {
+        await this.spawn(binary);
+        return this;
+      } catch (error) {
+        if (attempt === START_ATTEMPTS || !this.output.includes("in use")) throw error;
+        await new Promise((resolve) => setTimeout(resolve, 500));
+      }
+    }
+  }
+
+  async spawn(binary) {
+    this.exit = null;
     // flock keeps the lock on the server's own process, so it ends with it.
     this.process = spawn("flock", ["--no-fork", PORT_LOCK, binary], {
       cwd: this.workdir,
@@ -77,13 +92,14 @@ class Server {
     this.process.stderr.on("data", (chunk) => (this.output += chunk));
     this.exited = new Promise((resolve) => this.process.on("exit", (code, signal) => resolve((this.exit = { code, signal }))));
     await this.wait_until_listening();
-    return this;
   }
 
+  // Waits until this very process listens: another program on the port must
+  // never be mistaken for it.
   async wait_until_listening() {
     for (let attempt = 0; attempt < 1000; attempt++) {
       if (this.exit) throw new Error(`server ended early (${JSON.stringify(this.exit)}): ${this.output}`);
-      if (await can_connect()) return;
+      if (listening_pid() === this.process.pid) return;
       await new Promise((resolve) => setTimeout(resolve, 30));
     }
     throw new Error("server did not answer on port 7297");
@@ -98,15 +114,11 @@ class Server {
   }
 }
 
-function can_connect() {
-  return new Promise((resolve) => {
-    const socket = net.connect(PORT, "127.0.0.1");
-    socket.once("connect", () => {
-      socket.destroy();
-      resolve(true);
-    });
-    socket.once("error", () => resolve(false));
-  });
+// The process that listens on the port, or null.
+function listening_pid() {
+  const line = execFileSync("ss", ["-Hltnp", `sport = :${PORT}`], { encoding: "utf8" });
+  const match = line.match(/pid=(\d+)/);
+  return match ? Number(match[1]) : null;
 }
 
 module.exports = { BASE_URL, BUILD_DIR, Server };
