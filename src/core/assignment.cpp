@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "core/engine_roster.hpp"
@@ -33,8 +34,8 @@ class Engine {
     for (const Group& group : groups_of(join_data)) {
       size_t target = first_in_size_order({});
       for (const Json* entry : group.entries) {
-        size_t student = matched_student(*entry, "[통합]");
-        if (student != NO_CLASS && !assigned_[students_[student].key]) place_fixed(student, target);
+        std::optional<size_t> student = matched_student(*entry, "[통합]");
+        if (student && !assigned_[students_[*student].key]) place_fixed(*student, target);
       }
     }
   }
@@ -44,10 +45,10 @@ class Engine {
     for (const Group& group : groups_of(sep_data)) {
       std::vector<char> used_classes_in_group(classes_.size());
       for (const Json* entry : group.entries) {
-        size_t student = matched_student(*entry, "[분리]");
-        if (student == NO_CLASS || assigned_[students_[student].key]) continue;
+        std::optional<size_t> student = matched_student(*entry, "[분리]");
+        if (!student || assigned_[students_[*student].key]) continue;
         size_t target = first_in_size_order(used_classes_in_group);
-        place_fixed(student, target);
+        place_fixed(*student, target);
         used_classes_in_group[target] = 1;
       }
     }
@@ -123,15 +124,15 @@ class Engine {
   }
 
  private:
-  // The roster student an entry names, or NO_CLASS after the diagnostic line when
-  // it names none or several.
-  size_t matched_student(const Json& entry, std::string_view tag) {
+  // The roster student an entry names, or none after the diagnostic line when it
+  // names none or several.
+  std::optional<size_t> matched_student(const Json& entry, std::string_view tag) {
     EngineMatch match = roster_.match(entry);
     if (match.count == 1) return match.student;
     const Json* name = field(entry, "이름");
     diagnostics_ << tag << " '" << value_text(name ? *name : Json()) << "' 매칭 " << match.count
                  << "명 → 건너뜀\n";
-    return NO_CLASS;
+    return std::nullopt;
   }
 
   void place_fixed(size_t student, size_t target) {
