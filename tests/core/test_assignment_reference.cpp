@@ -234,6 +234,8 @@ class RandomCase {
       if (chance(20)) entry["반"] = "";
       if (chance(10)) entry["이름"] = "없는 학생";
       if (chance(5)) entry.erase("이름");
+      if (chance(3)) entry["이름"] = nullptr;
+      if (chance(3)) entry["반"] = nullptr;
       if (chance(5)) entry["번호"] = 99;
       list.push_back(std::move(entry));
     }
