@@ -26,7 +26,7 @@ struct Workload {
 // Former classes of about 333 students, names drawn from a pool small enough
 // that many are shared, scores with one decimal (many ties), both genders.
 // Group entries name real students; every twentieth names nobody.
-Workload workload() {
+Workload workload(double score_scale = 1) {
   std::mt19937 rng(7);
   const std::vector<std::string> family = {"김", "이", "박", "최", "정",
                                            "강", "조", "윤", "장", "임"};
@@ -41,7 +41,7 @@ Workload workload() {
                                           {"번호", i / FORMER_CLASSES + 1},
                                           {"이름", name},
                                           {"성별", rng() % 2 ? "남" : "여"},
-                                          {"성적", static_cast<double>(400 + rng() % 601) / 10}}));
+                                          {"성적", score_scale * (400 + rng() % 601) / 10}}));
   }
   for (int e = 0; e < GROUP_ENTRIES; ++e) {
     const Json& named = *w.students[rng() % STUDENTS];
@@ -54,8 +54,11 @@ Workload workload() {
   return w;
 }
 
+// Scores from 40.0 to 100.0: score balancing ends after a pass or two.
+// Scores a thousand times wider keep the class averages more than 15 apart, so
+// score balancing runs all of its passes.
 void BM_AssignAndBuildResult(benchmark::State& state) {
-  Workload w = workload();
+  Workload w = workload(static_cast<double>(state.range(0)));
   std::ostringstream diagnostics;
   for (auto _ : state) {
     Classes classes = run_assignment(w.students, CLASSES, w.sep_data, w.join_data, diagnostics);
@@ -63,7 +66,7 @@ void BM_AssignAndBuildResult(benchmark::State& state) {
     diagnostics.str("");
   }
 }
-BENCHMARK(BM_AssignAndBuildResult)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssignAndBuildResult)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_VerifyAssignment(benchmark::State& state) {
   Workload w = workload();

@@ -4,10 +4,11 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
+#include "core/engine_class_sums.hpp"
 #include "core/engine_roster.hpp"
 #include "core/groups_of.hpp"
-#include "core/numeric.hpp"
 
 namespace hakgeup {
 namespace {
@@ -95,11 +96,17 @@ class Engine {
 
   // Swaps a student above the average of the highest class with one of the same
   // gender below the average of the lowest class until the averages lie within
-  // the limit. Averages are exact means, so only the two changed classes are
-  // recomputed after a swap.
+  // the limit. A swap changes two classes, so only their averages are taken again.
   void balance_scores() {
+    std::vector<double> scores;
+    scores.reserve(students_.size());
+    for (const EngineStudent& student : students_) scores.push_back(student.score);
+    ClassSums sums(scores, classes_.size());
     std::vector<double> averages(classes_.size());
-    for (size_t c = 0; c < classes_.size(); ++c) averages[c] = average(c);
+    for (size_t c = 0; c < classes_.size(); ++c) {
+      for (size_t s : classes_[c]) sums.add(c, s);
+      averages[c] = sums.mean(c);
+    }
     for (int pass = 0; pass < SCORE_PASSES; ++pass) {
       size_t high = 0, low = 0;
       for (size_t c = 1; c < classes_.size(); ++c) {
@@ -107,10 +114,17 @@ class Engine {
         if (averages[c] < averages[low]) low = c;
       }
       if (averages[high] - averages[low] <= SCORE_SPREAD_LIMIT) return;
+      std::optional<std::pair<size_t, size_t>> swapped =
+          swap_pair(high, averages[high], low, averages[low]);
       // A pass that finds no pair changes nothing, and neither would any later pass.
-      if (!swap_pair(high, averages[high], low, averages[low])) return;
-      averages[high] = average(high);
-      averages[low] = average(low);
+      if (!swapped) return;
+      auto [h, l] = *swapped;
+      sums.remove(high, h);
+      sums.add(low, h);
+      sums.remove(low, l);
+      sums.add(high, l);
+      averages[high] = sums.mean(high);
+      averages[low] = sums.mean(low);
     }
   }
 
@@ -171,15 +185,11 @@ class Engine {
     return taken;
   }
 
-  double average(size_t c) const {
-    if (classes_[c].empty()) return 0;
-    std::vector<double> scores;
-    scores.reserve(classes_[c].size());
-    for (size_t s : classes_[c]) scores.push_back(students_[s].score);
-    return exact_mean(scores);
-  }
-
-  bool swap_pair(size_t high, double high_average, size_t low, double low_average) {
+  // Moves the first movable student of the given gender above the high class's
+  // average to the low class and the first one below the low class's average
+  // the other way, trying "남" before "여". Gives the two students moved.
+  std::optional<std::pair<size_t, size_t>> swap_pair(size_t high, double high_average, size_t low,
+                                                     double low_average) {
     for (Gender gender : {Gender::MALE, Gender::FEMALE}) {
       auto h = find_movable(high, gender, [&](double score) { return score > high_average; });
       auto l = find_movable(low, gender, [&](double score) { return score < low_average; });
@@ -189,9 +199,9 @@ class Engine {
       classes_[low].erase(l);
       classes_[low].push_back(h_student);
       classes_[high].push_back(l_student);
-      return true;
+      return std::pair{h_student, l_student};
     }
-    return false;
+    return std::nullopt;
   }
 
   template <class ScoreTest>

@@ -1,7 +1,11 @@
 #include "core/assignment.hpp"
 
+#include "core/engine_class_sums.hpp"
+#include "core/numeric.hpp"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,6 +261,38 @@ TEST(RunAssignment, EmptyClassStopsScoreBalancing) {
   // stays above 15 and no pass finds a partner.
   auto students = roster({{"a", 80}});
   EXPECT_EQ(run(students, 2).names, (Names{{"a"}, {}}));
+}
+
+// The running sums of score balancing give the same averages as exact_mean
+// over the members, while members come and go; values from subnormal to huge,
+// with cancellation and ties at the rounding boundary.
+TEST(ClassSums, MeanEqualsExactMeanOfTheMembers) {
+  std::vector<double> scores = {0.1,   0.2,    0.3,     85.3,   90.5,    -0.0, 0,
+                                1e300, -1e300, 1e-300,  5e-324, -3e-320, 1e16, 1,
+                                2.5,   1.5,    1 / 3.0, -72.65, 0.45,    7e22, -7e22};
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 2000; ++trial) {
+    ClassSums sums(scores, 2);
+    std::vector<double> members;
+    std::vector<size_t> in_class;
+    for (int step = 0; step < 8; ++step) {
+      if (!in_class.empty() && rng() % 3 == 0) {
+        size_t at = rng() % in_class.size();
+        sums.remove(1, in_class[at]);
+        in_class.erase(in_class.begin() + at);
+      } else {
+        size_t student = rng() % scores.size();
+        sums.add(1, student);
+        in_class.push_back(student);
+      }
+      members.clear();
+      for (size_t s : in_class) members.push_back(scores[s]);
+      double expected = members.empty() ? 0.0 : exact_mean(members);
+      ASSERT_EQ(sums.mean(1), expected) << "trial " << trial << " step " << step;
+      ASSERT_EQ(std::signbit(sums.mean(1)), std::signbit(expected));
+    }
+    EXPECT_EQ(sums.mean(0), 0.0);
+  }
 }
 
 }  // namespace

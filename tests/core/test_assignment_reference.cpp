@@ -210,7 +210,7 @@ class RandomCase {
       maybe_set(r, "이름", pick(names));
       maybe_set(r, "성별", pick(genders));
       int score = number(0, 10) * 10;
-      r["성적"] = chance(10)   ? Json(score + 0.5)
+      r["성적"] = chance(10)   ? Json(score + 0.1 * number(1, 9))
                   : chance(10) ? Json(" " + std::to_string(score))
                                : Json(score);
     }
