@@ -36,7 +36,8 @@ after(async () => {
 function render_timing() {
   return page.evaluate(() => {
     const [measure] = performance.getEntriesByName("result-render").slice(-1);
-    return measure && { duration: measure.duration, ended: measure.startTime + measure.duration };
+    const [init] = performance.getEntriesByName(`${location.origin}/api/init`).slice(-1);
+    return measure && { duration: measure.duration, ended: measure.startTime + measure.duration, init_reply: init?.responseEnd };
   });
 }
 
@@ -62,7 +63,8 @@ test("a 1,000-student result is shown whole, and its first render is timed", { t
 
   console.log(
     `first render of a ${STUDENTS}-student result (${CLASSES} classes): ` +
-      `${on_load.duration.toFixed(1)} ms on page load (cards shown ${on_load.ended.toFixed(0)} ms after navigation), ` +
+      `${on_load.duration.toFixed(1)} ms on page load (state reply in ${on_load.init_reply.toFixed(0)} ms, ` +
+      `cards shown ${on_load.ended.toFixed(0)} ms after navigation), ` +
       `${after_assign.duration.toFixed(1)} ms after the assignment`,
   );
   assert.deepEqual(browser.problems, []);

@@ -17,6 +17,7 @@ const PORT = 7297;
 const BASE_URL = `http://127.0.0.1:${PORT}`;
 const PORT_LOCK = path.join(os.tmpdir(), `hakgeup-test-port-${PORT}.lock`);
 const START_ATTEMPTS = 120;
+const START_WAIT_MS = 300000;
 const BUILD_DIR = path.resolve(process.env.HAKGEUP_BUILD_DIR ?? path.join(__dirname, "../../../build"));
 
 const ZENITY_STUB = `#!/bin/sh
@@ -95,9 +96,11 @@ class Server {
   }
 
   // Waits until this very process listens: another program on the port must
-  // never be mistaken for it.
+  // never be mistaken for it. The wait includes the time another test run
+  // holds the port lock.
   async wait_until_listening() {
-    for (let attempt = 0; attempt < 1000; attempt++) {
+    const deadline = Date.now() + START_WAIT_MS;
+    while (Date.now() < deadline) {
       if (this.exit) throw new Error(`server ended early (${JSON.stringify(this.exit)}): ${this.output}`);
       if (listening_pid() === this.process.pid) return;
       await new Promise((resolve) => setTimeout(resolve, 30));
