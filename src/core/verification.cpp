@@ -137,10 +137,10 @@ std::vector<std::string> join_violations(const Group& group, const Placement& al
 
 // Appends the error with every violation of the list's groups, or the success
 // text when there is none. A null or empty list adds nothing.
-template <class Violations>
-void check_groups(const Json& group_list, const Placement& all_assigned, Violations violations_of,
-                  const std::string& error_lead, const char* success, Json& errors,
-                  Json& successes) {
+using ViolationsOf = std::vector<std::string> (*)(const Group&, const Placement&);
+
+void check_groups(const Json& group_list, const Placement& all_assigned, ViolationsOf violations_of,
+                  const char* error_lead, const char* success, Json& errors, Json& successes) {
   std::vector<Group> groups = groups_of(group_list);
   if (!group_list.is_array() || group_list.empty()) return;
   std::vector<std::string> violations;
@@ -148,7 +148,7 @@ void check_groups(const Json& group_list, const Placement& all_assigned, Violati
     for (std::string& v : violations_of(group, all_assigned)) violations.push_back(std::move(v));
   }
   if (!violations.empty()) {
-    errors.push_back(error_lead + joined(violations, "; "));
+    errors.push_back(std::string(error_lead) + joined(violations, "; "));
   } else {
     successes.push_back(success);
   }
