@@ -4,6 +4,7 @@ import { cell_text, esc } from "./format.js";
 import { state, subscribe } from "./state.js";
 
 const LEADING_COLUMNS = ["반", "번호", "이름", "성별", "성적"];
+const COLUMN_CLASSES = { "반": "col-short", "번호": "col-short", "성별": "col-short", "성적": "num col-score" };
 
 let view;
 
@@ -67,7 +68,7 @@ function render() {
        <span class="chip chip-boy">남 <b>${boys}</b></span>
        <span class="chip chip-girl">여 <b>${students.length - boys}</b></span>`;
   view.querySelector("#roster-head").innerHTML = `<tr><th class="num">#</th>${columns_of(students)
-    .map((key) => `<th>${esc(key)}</th>`)
+    .map((key) => `<th class="${COLUMN_CLASSES[key] ?? ""}">${esc(key)}</th>`)
     .join("")}</tr>`;
   render_rows();
 }
@@ -78,7 +79,11 @@ function render_rows() {
   const rows = [];
   state.student_list.forEach((student, index) => {
     if (query && !cell_text(student["이름"]).includes(query)) return;
-    const cells = columns.map((key) => `<td${key === "성적" ? ' class="num"' : ""}>${esc(cell_text(student[key]))}</td>`);
+    const cells = columns.map((key) => {
+      const text = esc(cell_text(student[key]));
+      const shown = key === "성별" && text ? `<span class="s-sex ${text === "남" ? "boy" : "girl"}">${text}</span>` : text;
+      return `<td class="${COLUMN_CLASSES[key] ?? ""}">${shown}</td>`;
+    });
     rows.push(`<tr><td class="num muted">${index + 1}</td>${cells.join("")}</tr>`);
   });
   view.querySelector("#roster-rows").innerHTML =

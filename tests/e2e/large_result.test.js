@@ -19,7 +19,8 @@ let browser;
 let page;
 
 before(async () => {
-  server = await new Server().start();
+  server = new Server();
+  await server.start();
   const roster_path = path.join(server.root, "학생기초자료.xlsx");
   make_roster(roster_path, STUDENTS);
   server.answer_dialog(roster_path);

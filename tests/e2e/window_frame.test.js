@@ -16,7 +16,8 @@ let page;
 let sent = [];
 
 before(async () => {
-  server = await new Server().start();
+  server = new Server();
+  await server.start();
   browser = await open_browser();
   page = browser.page;
   page.on("request", (request) => {

@@ -53,7 +53,8 @@ async function undo_count_becomes(count) {
 }
 
 before(async () => {
-  server = await new Server().start();
+  server = new Server();
+  await server.start();
   roster_path = path.join(server.root, "학생기초자료.xlsx");
   make_roster(roster_path, STUDENTS);
   roster = read_workbook(roster_path)["성적기초자료"].slice(1);
@@ -248,6 +249,17 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     await undo_count_becomes("1");
     assert.ok((await names_in_class(1)).includes(moved));
     assert.equal(await page.evaluate(() => document.activeElement.dataset.name), moved);
+
+    // The class order buttons move a class one place, and keep the focus on it.
+    const first = await names_in_class(0);
+    await page.locator('.class-card[data-class="0"] [data-shift="1"]').focus();
+    await page.keyboard.press("Enter");
+    await undo_count_becomes("2");
+    assert.deepEqual(await names_in_class(1), first);
+    assert.equal(
+      await page.evaluate(() => document.activeElement.closest(".class-card").dataset.class),
+      "1",
+    );
   });
 
   await t.test("verification shows broken rules in red and kept rules in green", async () => {
@@ -259,7 +271,7 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     const partner_class = await class_of(partner);
     const to = [0, 1, 2].find((index) => index !== from && index !== partner_class);
     await page.locator(`li[data-name="${member}"]`).dragTo(drop_zone(to));
-    await undo_count_becomes("2");
+    await undo_count_becomes("3");
 
     await page.click("[data-action=verify]");
     await page.locator("#report .report-item").first().waitFor();
@@ -301,6 +313,23 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     assert.equal(await page.inputValue("#num-classes"), "3");
     // The service still holds undo steps, but the page does not know how many.
     assert.ok(!(await page.locator("#undo-button").isDisabled()));
+  });
+
+  await t.test("emptying the group lists asks first", async () => {
+    await page.click("#tab-groups");
+    await page.click('[data-clear-list="sep"]');
+    await page.locator("#modal .modal-actions button").click();
+    assert.equal(await page.locator('[data-groups="sep"] .member').count(), 2);
+
+    await page.click('[data-clear-list="sep"]');
+    await page.locator("#modal .modal-choices button").click();
+    await page.locator('[data-groups="sep"] .member').first().waitFor({ state: "detached" });
+    assert.equal(await page.locator('[data-groups="join"] .member').count(), 2);
+
+    await page.click("[data-action=clear-all-groups]");
+    await page.locator("#modal .modal-choices button").click();
+    await page.locator('[data-groups="join"] .member').first().waitFor({ state: "detached" });
+    assert.equal(await page.locator("#nav-count-groups").textContent(), "");
   });
 
   await t.test("the page logged no errors, and every POST carried a JSON body", () => {
