@@ -251,6 +251,15 @@ TEST(RunAssignment, SharedNamesGoToDifferentClassesInPhaseThree) {
   EXPECT_EQ(run(students, 3, "[]", join).names, (Names{{"김", "박"}, {"김"}, {"이", "김"}}));
 }
 
+TEST(RunAssignment, HeadcountBalancingMayBringSharedNamesTogether) {
+  // The second "김" avoids class 1 and makes class 2 two larger; headcount
+  // balancing moves it, the first movable student of class 2, back to class 1.
+  auto students = roster({{"김", 50}, {"김", 50}, {"X", 50}, {"Y", 50}});
+  const char* join = R"([{"그룹":1,"반":1,"번호":1,"이름":"김"},
+                         {"그룹":2,"반":1,"번호":3,"이름":"X"},{"그룹":2,"반":1,"번호":4,"이름":"Y"}])";
+  EXPECT_EQ(run(students, 2, "[]", join).names, (Names{{"김", "김"}, {"X", "Y"}}));
+}
+
 TEST(RunAssignment, EqualScoresKeepRosterOrder) {
   auto students = roster({{"a", 50}, {"b", 60}, {"c", 50}, {"d", 60}});
   EXPECT_EQ(run(students, 2).names, (Names{{"b", "a"}, {"d", "c"}}));
