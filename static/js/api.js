@@ -4,18 +4,6 @@
 import { begin_busy, is_busy } from "./busy.js";
 import { show_problem } from "./toast.js";
 
-// Bare NaN and Infinity (a score that is not a finite number) become null;
-// quoted texts are passed over unchanged.
-const NON_FINITE_OR_TEXT = /"(?:[^"\\]|\\.)*"|-?Infinity|NaN/g;
-
-export function parse_reply(text) {
-  try {
-    return JSON.parse(text);
-  } catch {
-    return JSON.parse(text.replace(NON_FINITE_OR_TEXT, (t) => (t.startsWith('"') ? t : "null")));
-  }
-}
-
 // One request without the busy state: for the window controls, which must
 // work while a file dialog holds the service. Throws on transport or HTTP failure.
 export async function request(method, path, body) {
@@ -28,7 +16,7 @@ export async function request(method, path, body) {
   if (!response.ok) throw new Error(`서비스가 요청을 처리하지 못했습니다 (상태 ${response.status}). 다시 시도해 주세요.`);
   const text = await response.text();
   try {
-    return parse_reply(text);
+    return JSON.parse(text);
   } catch {
     throw new Error("서비스의 응답을 읽을 수 없습니다. 다시 시도해 주세요.");
   }

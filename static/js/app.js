@@ -1,9 +1,9 @@
 // Starts the page: the window frame, the three views, the sidebar, keyboard
 // shortcuts, and the working state restored from the service.
 
-import { load_roster, load_state, save_result, save_template, undo, verify } from "./actions.js";
+import { clear_all_groups, load_roster, load_state, save_result, save_template, undo, verify } from "./actions.js";
 import { is_busy } from "./busy.js";
-import { group_actions, setup_groups_view } from "./groups_view.js";
+import { setup_groups_view } from "./groups_view.js";
 import { cancel_selection, setup_result_view } from "./result_view.js";
 import { setup_roster_view } from "./roster_view.js";
 import { state, subscribe, update } from "./state.js";
@@ -17,7 +17,7 @@ const ACTIONS = {
   undo,
   verify,
   "save-result": save_result,
-  ...group_actions,
+  "clear-all-groups": clear_all_groups,
 };
 
 function show_view(name) {

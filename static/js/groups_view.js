@@ -1,6 +1,6 @@
 // Separation and join groups side by side, built member by member.
 
-import { GROUP_KINDS, add_group_member, clear_all_groups, clear_group_list, remove_group_member } from "./actions.js";
+import { GROUP_KINDS, add_group_member, clear_group_list, remove_group_member } from "./actions.js";
 import { is_busy } from "./busy.js";
 import { cell_text, esc } from "./format.js";
 import { state, subscribe } from "./state.js";
@@ -35,10 +35,6 @@ export function setup_groups_view() {
     for (const kind of Object.keys(GROUP_KINDS)) if (changed.has(GROUP_KINDS[kind].list)) render_groups(kind);
   });
 }
-
-export const group_actions = {
-  "clear-all-groups": clear_all_groups,
-};
 
 function panel_html(kind) {
   const { title } = GROUP_KINDS[kind];

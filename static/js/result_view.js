@@ -10,7 +10,8 @@ import { cell_text, esc, one_decimal, score_text } from "./format.js";
 import { report_html } from "./report_view.js";
 import { state, subscribe, update } from "./state.js";
 
-export const CLASS_COLORS = ["E8956C", "80B5D8", "8FC495", "D4908F", "C4B56A", "A884C4", "6EC4C4", "C4A07A"];
+// The class colours of the result workbook, reused for the class cards.
+const CLASS_COLORS = ["E8956C", "80B5D8", "8FC495", "D4908F", "C4B56A", "A884C4", "6EC4C4", "C4A07A"];
 const STAT_FIELDS = ["총원", "남", "여", "평균", "표준편차"];
 
 let view;
