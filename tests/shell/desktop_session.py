@@ -166,11 +166,12 @@ class VirtualDisplay:
     def screenshot(self, path):
         self.run("import", "-window", "root", str(path))
 
-    def colour_count(self, window):
-        """How many distinct colours the window's own area shows now."""
+    def colour_count(self, window, height=None):
+        """How many distinct colours the window shows now, in its top `height`
+        rows or all of it."""
         x, y, w, h = self.geometry(window)
-        out = self.run("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage",
-                       "-format", "%k", "info:")
+        out = self.run("import", "-window", "root", "-crop", f"{w}x{height or h}+{x}+{y}",
+                       "+repage", "-format", "%k", "info:")
         return int(out.strip() or 0)
 
 
@@ -220,9 +221,10 @@ class DesktopProgram:
         return wait_until(find, timeout, what="the main window")[0]
 
     def wait_for_page(self, window, timeout=30):
-        """Waits until the window shows more than a blank page."""
-        wait_until(lambda: self.display.colour_count(window) > 16, timeout, interval=0.02,
-                   what="the page")
+        """Waits until the page has drawn its title bar: a blank web view is one
+        colour, the title bar's icon and Hangul title are many."""
+        wait_until(lambda: self.display.colour_count(window, height=40) > 16, timeout,
+                   interval=0.01, what="the page")
 
     def post(self, path, body=None, timeout=30):
         """(status, parsed JSON reply or None)."""
