@@ -3,6 +3,8 @@ including its state-file writes (init re-reads every state file).
 
 Usage: /usr/bin/python3 bench/app/scenario_init_assign.py <build dir>
 Targets: init within 40 ms, assign within 120 ms (median of the runs).
+Beside the wall-clock time of each request it reports the server's own CPU
+time per request, which other programs on a busy machine do not inflate.
 """
 
 import os
@@ -41,15 +43,24 @@ def write_roster(path):
     book.close()
 
 
-def median_ms(server, method, path, body=None):
+def cpu_ms(pid):
+    """User and system CPU time of a process so far, in milliseconds."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+
+def measure(server, method, path, body=None):
+    """Median, minimum and maximum wall-clock ms, and the server's mean CPU ms."""
     times = []
+    cpu_before = cpu_ms(server.process.pid)
     for _ in range(RUNS):
         start = time.perf_counter()
         reply = server.request(method, path, body)
         times.append((time.perf_counter() - start) * 1000)
         if reply.status != 200 or (isinstance(reply.json, dict) and reply.json.get("ok") is False):
             raise RuntimeError(f"{path}: {reply.status} {reply.body[:200]!r}")
-    return statistics.median(times), min(times), max(times)
+    cpu = (cpu_ms(server.process.pid) - cpu_before) / RUNS
+    return statistics.median(times), min(times), max(times), cpu
 
 
 def main():
@@ -62,17 +73,18 @@ def main():
             loaded = server.post("/api/load_excel", {})
             if not (loaded.json or {}).get("ok"):
                 raise RuntimeError(f"load_excel: {loaded.body[:200]!r}")
-            figures = {"assign": median_ms(server, "POST", "/api/assign", {"num_classes": CLASSES}),
-                       "init": median_ms(server, "GET", "/api/init")}
+            figures = {"assign": measure(server, "POST", "/api/assign", {"num_classes": CLASSES}),
+                       "init": measure(server, "GET", "/api/init")}
         finally:
             server.cleanup()
     failed = False
-    for name, (median, low, high) in figures.items():
+    for name, (median, low, high, cpu) in figures.items():
         target = TARGETS_MS[name]
         verdict = "ok" if median <= target else "OVER TARGET"
         failed |= median > target
         print(f"{name:6s} {STUDENTS} students, {CLASSES} classes: median {median:6.1f} ms "
-              f"(min {low:.1f}, max {high:.1f}; target {target} ms) {verdict}")
+              f"(min {low:.1f}, max {high:.1f}; target {target} ms) {verdict}; "
+              f"server CPU {cpu:.1f} ms per request")
     return 1 if failed else 0
 
 

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +60,42 @@ const std::string& snapshot_text(const Snapshot& snapshot) {
   return snapshot.state_text;
 }
 
+// The bytes last read from or written to a cache file, with the fields of the
+// working state that they stand for. init re-reads every state file on each
+// request; bytes equal to these are taken from here instead of being parsed.
+struct KnownCache {
+  std::string head;
+  std::vector<std::string_view> tail;  // the rest of the bytes: kept snapshot texts, literals
+  State fields;
+
+  bool matches(std::string_view text) const {
+    size_t size = head.size();
+    for (std::string_view piece : tail) size += piece.size();
+    if (size != text.size() || !text.starts_with(head)) return false;
+    size_t at = head.size();
+    for (std::string_view piece : tail) {
+      if (text.substr(at, piece.size()) != piece) return false;
+      at += piece.size();
+    }
+    return true;
+  }
+};
+
+std::mutex known_caches_lock;
+std::map<std::string, KnownCache, std::less<>> known_caches;
+
+void remember(const char* name, KnownCache cache) {
+  std::lock_guard lock(known_caches_lock);
+  known_caches.insert_or_assign(name, std::move(cache));
+}
+
+std::optional<State> known_fields(const char* name, std::string_view text) {
+  std::lock_guard lock(known_caches_lock);
+  const auto known = known_caches.find(name);
+  if (known == known_caches.end() || !known->second.matches(text)) return std::nullopt;
+  return known->second.fields;
+}
+
 void write_group_file(const char* name, const Json& group_list) {
   const std::string text = to_state_text(group_list);
   const std::string_view pieces[] = {text};
@@ -72,6 +110,10 @@ void write_student_cache(const State& state) {
   text += "\n}";
   const std::string_view pieces[] = {text};
   replace_file(CONFIG_STUDENT, pieces);
+  State fields;
+  fields.file_path = state.file_path;
+  fields.student_list = state.student_list;
+  remember(CONFIG_STUDENT, {std::move(text), {}, std::move(fields)});
 }
 
 // The snapshots of the history are written from their kept texts, so a save
@@ -83,18 +125,27 @@ void write_assignment_cache(const State& state) {
   head += ",\n  \"full_result\": ";
   append_state_text(head, state.full_result, 1);
   head += ",\n  \"history\": ";
-  std::vector<std::string_view> pieces{head};
+  std::vector<std::string_view> tail;
   if (state.history.empty()) {
-    pieces.push_back("[]\n}");
+    tail.push_back("[]\n}");
   } else {
-    pieces.push_back("[\n    ");
+    tail.push_back("[\n    ");
     for (size_t i = 0; i < state.history.size(); ++i) {
-      if (i > 0) pieces.push_back(",\n    ");
-      pieces.push_back(snapshot_text(*state.history[i]));
+      if (i > 0) tail.push_back(",\n    ");
+      tail.push_back(snapshot_text(*state.history[i]));
     }
-    pieces.push_back("\n  ]\n}");
+    tail.push_back("\n  ]\n}");
   }
+  std::vector<std::string_view> pieces{head};
+  pieces.insert(pieces.end(), tail.begin(), tail.end());
   replace_file(CONFIG_ASSIGN, pieces);
+  // The snapshots that `tail` points into stay alive in the kept history.
+  State fields;
+  fields.num_classes = state.num_classes;
+  fields.class_data = state.class_data;
+  fields.full_result = state.full_result;
+  fields.history = state.history;
+  remember(CONFIG_ASSIGN, {std::move(head), std::move(tail), std::move(fields)});
 }
 
 // --- reading -------------------------------------------------------------
@@ -147,14 +198,14 @@ bool is_assignment_cache(const Json& v) {
          member_absent_or(v, "history", is_history);
 }
 
-// The parsed content of a state file, or nullopt when it is missing,
-// unreadable or not the kind of value that file holds.
-std::optional<Json> read_state_file(const char* name, bool (*has_its_type)(const Json&)) {
+// The parsed content of a group file, or nullopt when it is missing,
+// unreadable or not a list of entries.
+std::optional<Json> read_group_file(const char* name) {
   const std::optional<std::string> text = read_whole_file(name);
   if (!text) return std::nullopt;
   try {
     Json value = parse_json(*text);
-    if (has_its_type(value)) return value;
+    if (is_list_of_objects(value)) return value;
   } catch (const JsonSyntaxError&) {
   }
   return std::nullopt;
@@ -179,6 +230,43 @@ Classes to_classes(Json lists) {
   return classes;
 }
 
+std::optional<State> student_cache_fields(Json cache) {
+  if (!is_student_cache(cache)) return std::nullopt;
+  State fields;
+  fields.student_list = to_records(take_member(cache, "student_list", Json::array()));
+  const Json path = take_member(cache, "file_path", nullptr);
+  if (path.is_string()) fields.file_path = path.get<std::string>();
+  return fields;
+}
+
+std::optional<State> assignment_cache_fields(Json cache) {
+  if (!is_assignment_cache(cache)) return std::nullopt;
+  State fields;
+  fields.num_classes = take_member(cache, "num_classes", 0).get<int64_t>();
+  fields.class_data = to_classes(take_member(cache, "class_data", Json::array()));
+  fields.full_result = take_member(cache, "full_result", Json::array());
+  for (Json& snapshot : take_member(cache, "history", Json::array())) {
+    fields.history.push_back(
+        std::make_shared<const Snapshot>(Snapshot{to_classes(std::move(snapshot)), {}}));
+  }
+  return fields;
+}
+
+// The fields that a cache file sets, or nullopt when it is missing, unreadable
+// or not of its kind.
+std::optional<State> read_cache(const char* name, std::optional<State> (*fields_of)(Json)) {
+  std::optional<std::string> text = read_whole_file(name);
+  if (!text) return std::nullopt;
+  if (auto known = known_fields(name, *text)) return known;
+  std::optional<State> fields;
+  try {
+    fields = fields_of(parse_json(*text));
+  } catch (const JsonSyntaxError&) {
+  }
+  if (fields) remember(name, {std::move(*text), {}, *fields});
+  return fields;
+}
+
 }  // namespace
 
 void save_configs(const State& state) {
@@ -198,25 +286,17 @@ void save_configs(const State& state) {
 }
 
 void load_configs(State& state) {
-  if (auto sep = read_state_file(CONFIG_SEP, is_list_of_objects)) state.sep_data = std::move(*sep);
-  if (auto join = read_state_file(CONFIG_JOIN, is_list_of_objects)) {
-    state.join_data = std::move(*join);
+  if (auto sep = read_group_file(CONFIG_SEP)) state.sep_data = std::move(*sep);
+  if (auto join = read_group_file(CONFIG_JOIN)) state.join_data = std::move(*join);
+  if (auto cache = read_cache(CONFIG_STUDENT, student_cache_fields)) {
+    state.student_list = std::move(cache->student_list);
+    state.file_path = std::move(cache->file_path);
   }
-  if (auto cache = read_state_file(CONFIG_STUDENT, is_student_cache)) {
-    state.student_list = to_records(take_member(*cache, "student_list", Json::array()));
-    const Json path = take_member(*cache, "file_path", nullptr);
-    state.file_path = path.is_string() ? std::optional(path.get<std::string>()) : std::nullopt;
-  }
-  if (auto cache = read_state_file(CONFIG_ASSIGN, is_assignment_cache)) {
-    state.num_classes = take_member(*cache, "num_classes", 0).get<int64_t>();
-    state.class_data = to_classes(take_member(*cache, "class_data", Json::array()));
-    state.full_result = take_member(*cache, "full_result", Json::array());
-    std::vector<SnapshotPtr> history;
-    for (Json& snapshot : take_member(*cache, "history", Json::array())) {
-      history.push_back(
-          std::make_shared<const Snapshot>(Snapshot{to_classes(std::move(snapshot)), {}}));
-    }
-    state.history = std::move(history);
+  if (auto cache = read_cache(CONFIG_ASSIGN, assignment_cache_fields)) {
+    state.num_classes = cache->num_classes;
+    state.class_data = std::move(cache->class_data);
+    state.full_result = std::move(cache->full_result);
+    state.history = std::move(cache->history);
   }
 }
 

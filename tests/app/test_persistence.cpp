@@ -189,6 +189,29 @@ TEST(LoadConfigs, AppliesReadableFilesOfTheirKindAndSkipsTheRest) {
   }
 }
 
+// A reload of the bytes last written takes the written values; any other
+// bytes, even of the same length, are read afresh.
+TEST(LoadConfigs, ReadsAnEditedFileAfreshEvenWhenItsLengthIsUnchanged) {
+  ScratchFolder folder;
+  const State saved = assigned_state();
+  save_configs(saved);
+  std::string text = read_text(CONFIG_ASSIGN);
+  text.replace(text.find("\"num_classes\": 3"), 16, "\"num_classes\": 5");
+  for (auto at = text.find("김철수"); at != std::string::npos; at = text.find("김철수", at)) {
+    text.replace(at, 9, "최영수");
+  }
+  write_text(CONFIG_ASSIGN, text);
+  State loaded;
+  load_configs(loaded);
+  EXPECT_EQ(loaded.num_classes, 5);
+  EXPECT_EQ(loaded.class_data[0][0]->at("이름"), "최영수");
+  EXPECT_EQ(loaded.history[0]->classes[0][0]->at("이름"), "최영수");
+  save_configs(saved);
+  load_configs(loaded);
+  EXPECT_EQ(loaded.num_classes, 3);
+  EXPECT_EQ(loaded.class_data[0][0]->at("이름"), "김철수");
+}
+
 TEST(LoadConfigs, OneUnreadableFileDoesNotStopTheOthers) {
   ScratchFolder folder;
   write_text(CONFIG_SEP, "not json");
