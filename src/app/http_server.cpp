@@ -144,7 +144,10 @@ httplib::Server::HandlerResponse refuse_early(const httplib::Request& req, httpl
   if (const auto reason = foreign_request_refusal(origin)) return refuse(403, *reason);
   const std::vector<std::string_view> methods = accepted_methods(req.path);
   if (methods.empty()) return refuse(404, default_message(404));
-  const std::string_view method = req.method == "HEAD" ? "GET" : req.method;
+  // HEAD is served as GET. Both arms are views: a conditional of a literal and
+  // a std::string would make a temporary string that the view outlives.
+  const std::string_view method =
+      req.method == "HEAD" ? std::string_view("GET") : std::string_view(req.method);
   if (std::ranges::find(methods, method) == methods.end()) {
     res.set_header("Allow", joined(methods));
     return refuse(405, default_message(405));
@@ -183,6 +186,17 @@ void answer(Service& service, const httplib::Request& req, httplib::Response& re
   }
 }
 
+// A request that passed the early refusals: the page and the static folder
+// (only GET reaches them), else the JSON endpoints.
+void route_request(Service& service, const std::filesystem::path& static_folder,
+                   const httplib::Request& req, httplib::Response& res) {
+  if (req.path == "/") return serve_file(static_folder, "index.html", res);
+  if (req.path.starts_with(STATIC_PREFIX)) {
+    return serve_file(static_folder, std::string_view(req.path).substr(STATIC_PREFIX.size()), res);
+  }
+  answer(service, req, res);
+}
+
 // Only SO_REUSEADDR: the library's default would also let a second process
 // bind the same port and take part of the requests.
 void socket_options(socket_t sock) {
@@ -191,6 +205,12 @@ void socket_options(socket_t sock) {
 }
 
 }  // namespace
+
+void handle_request(Service& service, const std::filesystem::path& static_folder,
+                    const httplib::Request& req, httplib::Response& res) {
+  if (refuse_early(req, res) == httplib::Server::HandlerResponse::Handled) return;
+  route_request(service, static_folder, req, res);
+}
 
 void serve(Service& service) {
   const std::filesystem::path static_folder =
@@ -204,22 +224,15 @@ void serve(Service& service) {
     if (res.body.empty()) set_error_page(res, res.status, default_message(res.status));
   });
 
-  const auto api = [&service](const httplib::Request& req, httplib::Response& res) {
-    answer(service, req, res);
+  const auto route = [&](const httplib::Request& req, httplib::Response& res) {
+    route_request(service, static_folder, req, res);
   };
-  server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
-    if (req.path == "/") return serve_file(static_folder, "index.html", res);
-    if (req.path.starts_with(STATIC_PREFIX)) {
-      return serve_file(static_folder, std::string_view(req.path).substr(STATIC_PREFIX.size()),
-                        res);
-    }
-    answer(service, req, res);
-  });
-  server.Post(".*", api);
-  server.Put(".*", api);
-  server.Patch(".*", api);
-  server.Delete(".*", api);
-  server.Options(".*", api);
+  server.Get(".*", route);
+  server.Post(".*", route);
+  server.Put(".*", route);
+  server.Patch(".*", route);
+  server.Delete(".*", route);
+  server.Options(".*", route);
 
   if (!server.bind_to_port(SERVICE_HOST, SERVICE_PORT)) {
     std::cerr << "cannot listen on " << SERVICE_HOST << ":" << SERVICE_PORT << ": "
