@@ -112,6 +112,14 @@ class RosterChoiceTest(ServerTestCase):
         self.assertEqual(self.server.get("/api/init").json["num_classes"], 3)
 
 
+class DiagnosticsTest(ServerTestCase):
+    def test_the_engines_lines_reach_standard_output_while_the_server_runs(self):
+        use_roster(self.server, ROSTER)
+        self.server.post("/api/sep_data", [{"그룹": 1, "반": 9, "번호": 9, "이름": "없는학생"}])
+        self.assertTrue(self.server.post("/api/assign", {"num_classes": 2}).json["ok"])
+        self.assertIn("[분리] '없는학생' 매칭 0명 → 건너뜀\n", self.server.stdout())
+
+
 class AssignAndVerifyTest(ServerTestCase):
     def test_assign_replaces_the_assignment_and_verify_reads_it(self):
         self.assertEqual(self.server.get("/api/verify").json,
