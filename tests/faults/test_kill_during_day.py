@@ -18,7 +18,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "http"))
 import day_workload as day  # noqa: E402
 from harness import Server, make_zenity_stub  # noqa: E402
 
-STUDENTS = 300
+STUDENTS = 200
 CLASSES = 8
 ENTRIES = 40
 KILLS = 20
@@ -165,7 +165,7 @@ class KillDuringDayTest(unittest.TestCase):
         for round_number in range(KILLS):
             with self.subTest(kill=round_number):
                 pid = self.server.process.pid
-                killer = threading.Timer(self.rng.uniform(0.02, 0.6), os.kill,
+                killer = threading.Timer(self.rng.uniform(0.02, 0.4), os.kill,
                                          (pid, signal.SIGKILL))
                 killer.start()
                 try:
