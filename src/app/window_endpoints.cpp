@@ -96,6 +96,11 @@ void end_process(Service& service) {
     std::this_thread::sleep_for(5ms);
   }
   std::fflush(stdout);
+  // A thread that is inside a long system call (a graphics driver writing its
+  // shader cache) can hold the ending process back for seconds, and with it
+  // the service's port. Closing every file but the standard streams first
+  // frees the port at once, so that the program can be started again.
+  close_range(3, ~0U, 0);
   _exit(0);
 }
 

@@ -2,9 +2,8 @@
 placement and look, the window endpoints acting on the real window, closing,
 and the window's own file dialogs answered by typing."""
 
-import os
-import re
-import subprocess
+import http.client
+import shutil
 import sys
 import tempfile
 import threading
@@ -29,7 +28,7 @@ class MainWindowTest(unittest.TestCase):
 
     def setUp(self):
         self.bin_dir = Path(tempfile.mkdtemp(prefix="hakgeup-bin-"))
-        self.addCleanup(subprocess.run, ["rm", "-rf", str(self.bin_dir)])
+        self.addCleanup(shutil.rmtree, self.bin_dir, True)
         self._write_zenity_stub()
         self.program = DesktopProgram(self.display, extra_path=self.bin_dir)
         self.program.__enter__()
@@ -109,7 +108,11 @@ class MainWindowTest(unittest.TestCase):
         wait_until(lambda: "MAXIMIZED_HORZ" in self.net_wm_state(), 10, what="maximised")
 
     def test_close_ends_the_process_with_status_zero(self):
-        self.assertEqual(self.program.post("/api/window/close"), (200, {"ok": True}))
+        # The reply races the end of the process, which may win.
+        try:
+            self.assertEqual(self.program.post("/api/window/close"), (200, {"ok": True}))
+        except (http.client.RemoteDisconnected, ConnectionError):
+            pass
         self.assertEqual(self.program.process.wait(timeout=5), 0)
         self.assertEqual(self.display.visible_windows(f"^{TITLE}$"), [])
 
