@@ -181,5 +181,12 @@ class MainWindowTest(unittest.TestCase):
         return result["reply"]
 
 
+class SmallScreenTest(unittest.TestCase):
+    def test_window_keeps_its_size_below_the_bottom_edge(self):
+        with VirtualDisplay(1366, 768) as display, DesktopProgram(display) as program:
+            window = program.wait_for_window()
+            self.assertEqual(display.geometry(window), (48, 0, 1270, 800))
+
+
 if __name__ == "__main__":
     unittest.main()
