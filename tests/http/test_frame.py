@@ -56,6 +56,8 @@ class StatusTest(ServerTestCase):
                                     ("PUT", "/api/sep_data", "GET, POST, DELETE"),
                                     ("GET", "/api/window/get_bounds", "POST"),
                                     ("POST", "/api/init", "GET"),
+                                    ("HEAD", "/api/assign", "POST"),
+                                    ("OPTIONS", "/api/assign", "POST"),
                                     ("POST", "/", "GET")):
             reply = self.server.request(method, path, headers=PAGE_HEADERS)
             self.assertEqual(reply.status, 405, f"{method} {path}")
@@ -107,6 +109,11 @@ class StaticFolderTest(ServerTestCase):
                 reply = self.server.get(f"/static/{folder}/{file.name}")
                 self.assertEqual(reply.body, file.read_bytes())
                 self.assertTrue(reply.headers["Content-Type"].startswith(content_type))
+
+    def test_head_is_answered_like_get_without_a_body(self):
+        for path in ("/", "/api/init"):
+            reply = self.server.request("HEAD", path)
+            self.assertEqual((reply.status, reply.body), (200, b""), path)
 
     def test_no_path_leads_out_of_the_static_folder(self):
         for path in ("/static/../CMakeLists.txt", "/static/%2e%2e/CMakeLists.txt",
