@@ -8,9 +8,9 @@
 
 #include "app/endpoint_replies.hpp"
 #include "app/file_dialogs.hpp"
-#include "app/path_name.hpp"
 #include "app/persistence.hpp"
 #include "app/result_build.hpp"
+#include "app/state_endpoints.hpp"
 #include "xlsx/result_workbook.hpp"
 #include "xlsx/roster_reader.hpp"
 #include "xlsx/roster_template.hpp"
@@ -48,7 +48,7 @@ Json api_load_excel(Service& service, Request&) {
 
     Json data = Json::array();
     for (const Record& student : state.student_list) data.push_back(*student);
-    return Json{{"ok", true}, {"data", std::move(data)}, {"filename", last_path_component(*path)}};
+    return Json{{"ok", true}, {"data", std::move(data)}, {"filename", path_file_name(*path)}};
   } catch (const std::exception& failure) {
     return refusal(failure.what());
   }

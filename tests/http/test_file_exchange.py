@@ -1,0 +1,173 @@
+"""Loading a roster, saving the template and saving the result over HTTP, each
+through the stand-alone dialog (a stub zenity first on the server's PATH)."""
+
+import shutil
+import tempfile
+import unittest
+from pathlib import Path
+
+import openpyxl
+
+from endpoint_fixtures import (ROSTER_HEADERS, read_state_file, student, workdir_files,
+                               write_assignment_cache, write_roster_cache,
+                               write_roster_workbook, write_state_file)
+from harness import BUILD_DIR, ServerTestCase, make_zenity_stub, zenity_calls
+
+EXCEL_FILTER = "--file-filter=Excel Files | *.xlsx"
+OLD_ROSTER = [student(1, 1, "김철수"), student(1, 2, "이영희", "여")]
+SEP = [{"그룹": 1, "반": 1, "번호": 1, "이름": "김철수"}]
+
+
+class FileExchangeTestCase(ServerTestCase):
+    """A roster, an assignment of 3 classes with one undo step and a separation list."""
+
+    def setUp(self):
+        self.out = Path(tempfile.mkdtemp(prefix="hakgeup-out-"))
+        self.addCleanup(shutil.rmtree, self.out, True)
+        super().setUp()
+
+    def prepare_workdir(self, workdir):
+        write_roster_cache(workdir, OLD_ROSTER, file_path="/old/명단.xlsx")
+        write_assignment_cache(workdir, [[OLD_ROSTER[0]], [OLD_ROSTER[1]], []],
+                               history=[[OLD_ROSTER, [], []]])
+        write_state_file(workdir, "sep_config.json", SEP)
+
+    def answer(self, path, exit_status=0):
+        """The stub dialog answers `path` as zenity does, with a final line feed."""
+        make_zenity_stub(self.bin_dir, f"{path}\n" if path else "", exit_status)
+
+    def post(self, path):
+        reply = self.server.post(path, b"")  # as the page does: an empty body
+        self.assertEqual(reply.status, 200, reply.body)
+        return reply.json
+
+
+class LoadExcelTest(FileExchangeTestCase):
+    def test_load_ends_the_assignment_and_keeps_groups_and_class_count(self):
+        folder = self.out / "새 폴더"
+        folder.mkdir()
+        rows = [(2, 1, "박민수", "남", 88.5), (2, 2, "최지우", "여", 92)]
+        path = write_roster_workbook(folder / "명단.xlsx", rows)
+        self.answer(path)
+        reply = self.post("/api/load_excel")
+        self.assertEqual(reply["ok"], True)
+        self.assertEqual(reply["filename"], "명단.xlsx")
+        self.assertEqual(reply["data"], [dict(zip(ROSTER_HEADERS, row)) for row in rows])
+        self.assertEqual(zenity_calls(self.bin_dir),
+                         [["--file-selection", "--title=학생기초자료 엑셀 파일 선택", EXCEL_FILTER]])
+
+        self.assertIsNone(self.server.read_file("assign_result_cache.json"))
+        cache = read_state_file(self.server, "student_cache.json")
+        self.assertEqual((cache["file_path"], cache["student_list"]), (path, reply["data"]))
+        init = self.server.get("/api/init").json
+        self.assertEqual((init["result"], init["num_classes"], init["filename"], init["sep_data"]),
+                         (None, 3, "명단.xlsx", SEP))
+        undo = self.server.post("/api/undo", b"").json
+        self.assertEqual((undo["remaining"], undo["result"]["classes"]), (0, []))
+
+    def test_no_path_and_failed_reads_change_nothing(self):
+        unnamed = write_roster_workbook(self.out / "이름없음.xlsx", [(1, 1, "", "남", 90)])
+        headers_only = write_roster_workbook(self.out / "빈명단.xlsx", [])
+        not_a_workbook = self.out / "메모.xlsx"
+        not_a_workbook.write_text("엑셀 파일이 아닙니다")
+        missing = str(self.out / "없는파일.xlsx")
+        cases = [
+            ("", 1, "파일을 선택하지 않았습니다."),
+            ("", 0, "파일을 선택하지 않았습니다."),
+            (unnamed, 0, "엑셀 파일에서 학생 명단을 읽어올 수 없습니다."),
+            (headers_only, 0, "엑셀 파일에서 학생 명단을 읽어올 수 없습니다."),
+            (missing, 0, f"엑셀 파일을 찾을 수 없습니다: {missing}"),
+            (str(not_a_workbook), 0, None),  # the reader's own wording
+        ]
+        before = workdir_files(self.server)
+        for path, exit_status, msg in cases:
+            with self.subTest(path=path, exit_status=exit_status):
+                self.answer(path, exit_status)
+                reply = self.post("/api/load_excel")
+                self.assertEqual(reply["ok"], False)
+                if msg is None:
+                    self.assertTrue(reply["msg"])
+                else:
+                    self.assertEqual(reply["msg"], msg)
+                self.assertEqual(workdir_files(self.server), before)
+        self.assertEqual(self.server.stdout(), "")
+
+    def test_failed_dialog_is_reported_and_answers_as_a_cancel(self):
+        self.answer("/tmp/never.xlsx", exit_status=5)
+        reply = self.post("/api/load_excel")
+        self.assertEqual(reply, {"ok": False, "msg": "파일을 선택하지 않았습니다."})
+        self.assertEqual(self.server.stdout(), "[Open Dialog Error] zenity가 상태 5(으)로 끝났습니다.\n")
+
+
+class DownloadTemplateTest(FileExchangeTestCase):
+    def test_template_is_written_where_chosen(self):
+        self.answer(str(self.out / "양식"))
+        before = workdir_files(self.server)
+        reply = self.post("/api/download_template")
+        written = self.out / "양식.xlsx"
+        self.assertEqual(reply, {"ok": True, "path": str(written)})
+        self.assertEqual(zenity_calls(self.bin_dir), [[
+            "--file-selection", "--save", "--title=학생기초자료 양식 저장",
+            "--filename=학생기초자료_양식.xlsx", EXCEL_FILTER]])
+        sample = BUILD_DIR / "학생기초자료.xlsx"
+        if sample.exists():
+            self.assertEqual(written.read_bytes(), sample.read_bytes())
+        else:
+            sheet = openpyxl.load_workbook(written)["성적기초자료"]
+            self.assertEqual([row[2] for row in sheet.iter_rows(values_only=True)],
+                             ["이름", "김철수", "이영희", "박민수"])
+        self.assertEqual(workdir_files(self.server), before)
+
+    def test_cancel_and_unwritable_place(self):
+        self.answer("", 1)
+        self.assertEqual(self.post("/api/download_template"), {"ok": False, "msg": "취소되었습니다."})
+        self.answer(str(self.out / "없는 폴더" / "양식.xlsx"))
+        reply = self.post("/api/download_template")
+        self.assertEqual(reply["ok"], False)
+        self.assertTrue(reply["msg"])
+
+
+def sheet_rows(path):
+    book = openpyxl.load_workbook(path)
+    return {name: list(book[name].iter_rows(values_only=True)) for name in book.sheetnames}
+
+
+class SaveExcelTest(FileExchangeTestCase):
+    def test_saved_workbook_shows_manual_changes(self):
+        moved = self.server.post("/api/move_student", {"name": "김철수", "from": 1, "to": 3}).json
+        self.assertEqual(moved["result"]["classes"], [[], ["이영희"], ["김철수"]])
+        target = self.out / "결과.xlsx"
+        self.answer(str(target))
+        before = workdir_files(self.server)
+        self.assertEqual(self.post("/api/save_excel"), {"ok": True, "path": str(target)})
+        self.assertEqual(zenity_calls(self.bin_dir), [[
+            "--file-selection", "--save", "--title=반배정 결과 엑셀 저장",
+            "--filename=반배정결과.xlsx", EXCEL_FILTER]])
+        sheets = sheet_rows(target)
+        self.assertEqual(list(sheets), ["전체편성", "1반", "2반", "3반", "편성통계"])
+        self.assertEqual([row[2] for row in sheets["3반"]], ["이름", "김철수"])
+        self.assertEqual(len(sheets["1반"]), 1)
+        self.assertEqual(workdir_files(self.server), before)
+
+    def test_class_sheets_follow_the_number_of_classes_after_a_load(self):
+        self.answer(write_roster_workbook(self.out / "명단.xlsx", [(1, 1, "박민수", "남", 88)]))
+        self.assertEqual(self.post("/api/load_excel")["ok"], True)
+        target = self.out / "빈결과.xlsx"
+        self.answer(str(target))
+        self.assertEqual(self.post("/api/save_excel")["ok"], True)
+        sheets = sheet_rows(target)
+        self.assertEqual(list(sheets), ["전체편성", "1반", "2반", "3반", "편성통계"])
+        for name in ("전체편성", "1반", "2반", "3반"):
+            self.assertEqual(len(sheets[name]), 1, name)
+
+    def test_cancel_and_unwritable_place(self):
+        self.answer("", 1)
+        self.assertEqual(self.post("/api/save_excel"), {"ok": False, "msg": "취소되었습니다."})
+        self.answer(str(self.out / "없는 폴더" / "결과.xlsx"))
+        reply = self.post("/api/save_excel")
+        self.assertEqual(reply["ok"], False)
+        self.assertTrue(reply["msg"])
+
+
+if __name__ == "__main__":
+    unittest.main()
