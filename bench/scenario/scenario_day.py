@@ -7,16 +7,17 @@ Grade: load a 1,000-student roster, assign 30 classes, then 300 moves, 50
 reorders and 100 undos in a shuffled order (the undo history, and with it the
 assignment cache, grows with every change), init, verify, save.
 
-For every step it prints the median and the 95th percentile latency and the
-server's peak resident memory (VmHWM) so far, and writes them to
-<build dir>/scenario_day.json. Exit status 1 when a request fails or a target
-is missed.
+For every step it prints the median and the 95th percentile latency, the
+server's mean CPU time per request and its peak resident memory (VmHWM) so
+far, and writes them to <build dir>/scenario_day.json. Exit status 1 when a
+request fails or a target is missed.
 
 Usage: /usr/bin/python3 bench/scenario/scenario_day.py <build dir>
 Targets: every request within 150 ms at the 95th percentile, peak memory
 within 300 MB.
 """
 
+import http.client
 import json
 import math
 import os
@@ -34,7 +35,7 @@ BUILD_DIR = Path(sys.argv[1] if len(sys.argv) > 1 else REPO / "build").resolve()
 os.environ["HAKGEUP_BUILD_DIR"] = str(BUILD_DIR)
 
 import day_workload as day  # noqa: E402
-from harness import Server, make_zenity_stub  # noqa: E402
+from harness import HOST, PORT, REQUEST_TIMEOUT, Server, make_zenity_stub  # noqa: E402
 
 P95_TARGET_MS = 150
 PEAK_TARGET_MB = 300
@@ -56,24 +57,49 @@ class Day:
     def step(self, name, requests):
         """Runs `requests`, an iterable of () -> (method, path, body), as the
         step `name`; returns the parsed reply of the last one."""
-        times, reply = [], None
+        times, cpu, reply = [], [], None
         for make_request in requests:
             method, path, body = make_request()
-            start = time.perf_counter()
-            reply = self.server.request(method, path, body)
-            times.append((time.perf_counter() - start) * 1000)
-            failed = isinstance(reply.json, dict) and reply.json.get("ok") is False
-            if reply.status != 200 or reply.json is None or failed:
-                raise RuntimeError(f"{name}: {method} {path} -> {reply.status} {reply.body[:300]!r}")
-        self.record(name, times)
-        return reply.json
+            cpu_before = self.server_cpu_ms()
+            reply, elapsed = self.timed(method, path, body)
+            times.append(elapsed)
+            cpu.append(self.server_cpu_ms() - cpu_before)
+        self.record(name, times, cpu)
+        return reply
 
-    def record(self, name, times):
+    def timed(self, method, path, body):
+        """The parsed reply and the milliseconds from sending the request to
+        the last byte of the reply (parsing it is the client's time)."""
+        connection = http.client.HTTPConnection(HOST, PORT, timeout=REQUEST_TIMEOUT)
+        try:
+            data = None if body is None else json.dumps(body, ensure_ascii=False).encode()
+            headers = {} if data is None else {"Content-Type": "application/json"}
+            start = time.perf_counter()
+            connection.request(method, path, data, headers)
+            response = connection.getresponse()
+            raw = response.read()
+            elapsed = (time.perf_counter() - start) * 1000
+        finally:
+            connection.close()
+        reply = json.loads(raw) if response.status == 200 else None
+        if reply is None or (isinstance(reply, dict) and reply.get("ok") is False):
+            raise RuntimeError(f"{method} {path} -> {response.status} {raw[:300]!r}")
+        return reply, elapsed
+
+    def record(self, name, times, cpu):
         self.steps.append({"step": name, "requests": len(times),
                            "median_ms": round(statistics.median(times), 2),
                            "p95_ms": round(percentile_95(times), 2),
                            "max_ms": round(max(times), 2),
+                           "server_cpu_ms": round(statistics.mean(cpu), 1),
                            "peak_mb": round(peak_memory_mb(self.server.process.pid), 1)})
+
+    def server_cpu_ms(self):
+        """CPU time the server has used so far (user and system): unlike the
+        latency it does not grow when other programs share the machine."""
+        with open(f"/proc/{self.server.process.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
 
     def repeat(self, name, method, path, body=None, times=REPEATS):
         return self.step(name, [lambda: (method, path, body)] * times)
@@ -130,17 +156,17 @@ def grade(today, scratch):
             return "POST", "/api/reorder_classes", day.reorder_body(rng, last["result"])
         return "POST", "/api/undo", {}
 
-    by_kind = {"move": [], "reorder": [], "undo": []}
+    by_kind = {"move": ([], []), "reorder": ([], []), "undo": ([], [])}
     for kind in day.day_actions(moves=300, reorders=50, undos=100):
         method, path, body = change(kind)
-        start = time.perf_counter()
-        reply = today.server.request(method, path, body)
-        by_kind[kind].append((time.perf_counter() - start) * 1000)
-        if reply.status != 200 or not (reply.json or {}).get("ok"):
-            raise RuntimeError(f"{kind}: {reply.status} {reply.body[:300]!r}")
-        last["result"] = reply.json["result"]
+        cpu_before = today.server_cpu_ms()
+        reply, elapsed = today.timed(method, path, body)
+        times, cpu = by_kind[kind]
+        times.append(elapsed)
+        cpu.append(today.server_cpu_ms() - cpu_before)
+        last["result"] = reply["result"]
     for kind, step in (("move", "move_student"), ("reorder", "reorder_classes"), ("undo", "undo")):
-        today.record(step, by_kind[kind])
+        today.record(step, *by_kind[kind])
 
     today.repeat("init", "GET", "/api/init")
     today.repeat("verify", "GET", "/api/verify")
@@ -170,11 +196,12 @@ def print_part(part):
           + (f", history {part['history']} snapshots, assignment cache "
              f"{part['assignment_cache_mb']} MB" if "history" in part else ""))
     print(f"{'step':16s} {'requests':>8s} {'median ms':>10s} {'p95 ms':>8s} {'max ms':>8s} "
-          f"{'peak MB':>8s}")
+          f"{'cpu ms':>7s} {'peak MB':>8s}")
     for s in part["steps"]:
         over = s["p95_ms"] > P95_TARGET_MS or s["peak_mb"] > PEAK_TARGET_MB
         print(f"{s['step']:16s} {s['requests']:8d} {s['median_ms']:10.1f} {s['p95_ms']:8.1f} "
-              f"{s['max_ms']:8.1f} {s['peak_mb']:8.1f}{'  OVER TARGET' if over else ''}")
+              f"{s['max_ms']:8.1f} {s['server_cpu_ms']:7.1f} {s['peak_mb']:8.1f}"
+              f"{'  OVER TARGET' if over else ''}")
 
 
 def main():
