@@ -5,13 +5,15 @@ import shutil
 import tempfile
 import unittest
 from pathlib import Path
+from unittest import mock
 
 import openpyxl
 
 from endpoint_fixtures import (ROSTER_HEADERS, read_state_file, student, workdir_files,
                                write_assignment_cache, write_roster_cache,
                                write_roster_workbook, write_state_file)
-from harness import BUILD_DIR, ServerTestCase, make_zenity_stub, zenity_calls
+from harness import (BUILD_DIR, SERVER_BINARY, ServerTestCase, make_zenity_stub,
+                     zenity_calls)
 
 EXCEL_FILTER = "--file-filter=Excel Files | *.xlsx"
 OLD_ROSTER = [student(1, 1, "김철수"), student(1, 2, "이영희", "여")]
@@ -100,7 +102,7 @@ class LoadExcelTest(FileExchangeTestCase):
 
 
 class DownloadTemplateTest(FileExchangeTestCase):
-    def test_template_is_written_where_chosen(self):
+    def test_sample_roster_is_copied_where_chosen(self):
         self.answer(str(self.out / "양식"))
         before = workdir_files(self.server)
         reply = self.post("/api/download_template")
@@ -109,14 +111,22 @@ class DownloadTemplateTest(FileExchangeTestCase):
         self.assertEqual(zenity_calls(self.bin_dir), [[
             "--file-selection", "--save", "--title=학생기초자료 양식 저장",
             "--filename=학생기초자료_양식.xlsx", EXCEL_FILTER]])
-        sample = BUILD_DIR / "학생기초자료.xlsx"
-        if sample.exists():
-            self.assertEqual(written.read_bytes(), sample.read_bytes())
-        else:
-            sheet = openpyxl.load_workbook(written)["성적기초자료"]
-            self.assertEqual([row[2] for row in sheet.iter_rows(values_only=True)],
-                             ["이름", "김철수", "이영희", "박민수"])
+        self.assertEqual(written.read_bytes(), (BUILD_DIR / "학생기초자료.xlsx").read_bytes())
         self.assertEqual(workdir_files(self.server), before)
+
+    def test_without_a_sample_the_generated_template_is_written(self):
+        resources = self.out / "resources"
+        resources.mkdir()
+        shutil.copy2(SERVER_BINARY, resources / "hakgeup-server")
+        (resources / "static").symlink_to(BUILD_DIR / "static")
+        with mock.patch("harness.SERVER_BINARY", resources / "hakgeup-server"):
+            self.server.restart()
+        written = self.out / "양식.xlsx"
+        self.answer(str(written))
+        self.assertEqual(self.post("/api/download_template"), {"ok": True, "path": str(written)})
+        sheet = openpyxl.load_workbook(written)["성적기초자료"]
+        self.assertEqual([row[2] for row in sheet.iter_rows(values_only=True)],
+                         ["이름", "김철수", "이영희", "박민수"])
 
     def test_cancel_and_unwritable_place(self):
         self.answer("", 1)
