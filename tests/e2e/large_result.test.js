@@ -38,7 +38,14 @@ function render_timing() {
   return page.evaluate(() => {
     const [measure] = performance.getEntriesByName("result-render").slice(-1);
     const [init] = performance.getEntriesByName(`${location.origin}/api/init`).slice(-1);
-    return measure && { duration: measure.duration, ended: measure.startTime + measure.duration, init_reply: init?.responseEnd };
+    return (
+      measure && {
+        duration: measure.duration,
+        ended: measure.startTime + measure.duration,
+        init_sent: init?.requestStart,
+        init_took: init && init.responseEnd - init.requestStart,
+      }
+    );
   });
 }
 
@@ -64,7 +71,8 @@ test("a 1,000-student result is shown whole, and its first render is timed", { t
 
   console.log(
     `first render of a ${STUDENTS}-student result (${CLASSES} classes): ` +
-      `${on_load.duration.toFixed(1)} ms on page load (state reply in ${on_load.init_reply.toFixed(0)} ms, ` +
+      `${on_load.duration.toFixed(1)} ms on page load (state asked for at ${on_load.init_sent.toFixed(0)} ms, ` +
+      `its reply took ${on_load.init_took.toFixed(0)} ms, ` +
       `cards shown ${on_load.ended.toFixed(0)} ms after navigation), ` +
       `${after_assign.duration.toFixed(1)} ms after the assignment`,
   );
