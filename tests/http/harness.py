@@ -16,6 +16,7 @@ is killed when its test ends, when the module ends and when Python exits.
 """
 
 import atexit
+import ctypes
 import fcntl
 import http.client
 import json
@@ -120,7 +121,7 @@ class Server:
             with open(self._stdout_path, "ab") as out, open(self._stderr_path, "ab") as err:
                 self.process = subprocess.Popen(
                     [str(SERVER_BINARY)], cwd=self.workdir, env=env, stdout=out, stderr=err,
-                    stdin=subprocess.DEVNULL)
+                    stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent)
             _running.add(self)
             if self._wait_until_listening():
                 return self
@@ -244,6 +245,13 @@ class Server:
 
     def post(self, path, json_body=None, headers=None, content_type=None):
         return self.request("POST", path, json_body, headers=headers, content_type=content_type)
+
+
+def _die_with_parent():
+    """In the child before it runs the server: the kernel kills it when the
+    test process ends, even when that is killed itself."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def _listening_socket(pid):
