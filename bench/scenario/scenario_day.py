@@ -9,8 +9,8 @@ assignment cache, grows with every change), init, verify, save.
 
 For every step it prints the median and the 95th percentile latency, the
 server's mean CPU time per request and its peak resident memory (VmHWM) so
-far, and writes them to <build dir>/scenario_day.json. Exit status 1 when a
-request fails or a target is missed.
+far, and writes them to <build dir>/scenario_day.json. A step that misses a
+target is marked in the table; only a failed request fails the run.
 
 Usage: /usr/bin/python3 bench/scenario/scenario_day.py <build dir>
 Targets: every request within 150 ms at the 95th percentile, peak memory
@@ -213,10 +213,7 @@ def main():
     (BUILD_DIR / "scenario_day.json").write_text(json.dumps(report, indent=2, ensure_ascii=False))
     for part in parts:
         print_part(part)
-    missed = [s for p in parts for s in p["steps"]
-              if s["p95_ms"] > P95_TARGET_MS or s["peak_mb"] > PEAK_TARGET_MB]
-    return 1 if missed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -96,9 +96,26 @@ httplib::Request fuzzed_request(FuzzedDataProvider& in, bool last) {
   return req;
 }
 
+// The reply body, whether it was set whole or is sent by a content provider.
+std::string reply_body(const httplib::Response& res) {
+  if (!res.content_provider_) return res.body;
+  std::string body;
+  httplib::DataSink sink;
+  sink.write = [&](const char* data, size_t size) {
+    body.append(data, size);
+    return true;
+  };
+  while (body.size() < res.content_length_) {
+    const size_t before = body.size();
+    if (!res.content_provider_(before, res.content_length_ - before, sink)) std::abort();
+    if (body.size() == before) std::abort();  // a provider that never ends
+  }
+  return body;
+}
+
 void check_wire_reply(const httplib::Request& req, const httplib::Response& res) {
   if (res.status != 200 || !req.path.starts_with("/api/")) return;
-  const std::string& body = res.body;
+  const std::string body = reply_body(res);
   if (body.empty() || body.back() != '\n') std::abort();
   for (const char c : body) {
     if (static_cast<unsigned char>(c) >= 0x80) std::abort();
