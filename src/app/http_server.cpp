@@ -155,12 +155,26 @@ httplib::Server::HandlerResponse refuse_early(const httplib::Request& req, httpl
   return httplib::Server::HandlerResponse::Unhandled;
 }
 
+// Sends `body` as it is. The library would compress text and JSON for a client
+// that accepts it, and its brotli at the highest quality takes about a second
+// for a large reply; on the loopback compression gains nothing. A body of known
+// length from a content provider is never compressed.
+void set_uncompressed_content(httplib::Response& res, std::string body,
+                              const std::string& content_type) {
+  if (body.empty()) return res.set_content(std::move(body), content_type);
+  auto shared = std::make_shared<const std::string>(std::move(body));
+  res.set_content_provider(shared->size(), content_type,
+                           [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                             return sink.write(shared->data() + offset, length);
+                           });
+}
+
 void serve_file(const std::filesystem::path& static_folder, std::string_view relative,
                 httplib::Response& res) {
   const auto file = find_static_file(static_folder, relative);
   std::optional<std::string> bytes = file ? read_whole_file(*file) : std::nullopt;
   if (!bytes) return set_error_page(res, 404, default_message(404));
-  res.set_content(std::move(*bytes), content_type_for(*file));
+  set_uncompressed_content(res, std::move(*bytes), content_type_for(*file));
 }
 
 std::string run_handler(Service& service, const Route& route, Request& request) {
@@ -174,7 +188,7 @@ void answer(Service& service, const httplib::Request& req, httplib::Response& re
   const Route* route = find_route(req.path);
   Request request(req.method, req.get_header_value("Content-Type"), req.body);
   try {
-    res.set_content(run_handler(service, *route, request), "application/json");
+    set_uncompressed_content(res, run_handler(service, *route, request), "application/json");
   } catch (const HttpError& refusal) {
     set_error_page(res, refusal.status, refusal.what());
   } catch (const std::exception& failure) {

@@ -110,6 +110,16 @@ class StaticFolderTest(ServerTestCase):
                 self.assertEqual(reply.body, file.read_bytes())
                 self.assertTrue(reply.headers["Content-Type"].startswith(content_type))
 
+    def test_replies_go_out_uncompressed_whatever_the_client_accepts(self):
+        # A browser accepts brotli; compressing large replies would delay every one.
+        accepts = {"Accept-Encoding": "br, gzip, deflate"}
+        for path in ("/", "/api/init"):
+            reply = self.server.get(path, headers=accepts)
+            self.assertEqual(reply.status, 200, path)
+            self.assertNotIn("Content-Encoding", reply.headers, path)
+        self.assertEqual(self.server.get("/", headers=accepts).body,
+                         (STATIC / "index.html").read_bytes())
+
     def test_head_is_answered_like_get_without_a_body(self):
         for path in ("/", "/api/init"):
             reply = self.server.request("HEAD", path)
