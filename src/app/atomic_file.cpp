@@ -72,34 +72,80 @@ void replace_file(const std::filesystem::path& path, std::span<const std::string
   }
 }
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> content;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    std::string bytes(static_cast<size_t>(info.st_size), '\0');
-    size_t have = 0;
-    bool ok = true;
-    // The file may grow or shrink meanwhile: read until the end whatever its size.
-    for (;;) {
-      if (have == bytes.size()) bytes.resize(std::max<size_t>(bytes.size() * 2, 4096));
-      const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        ok = false;
-        break;
-      }
-      if (got == 0) break;
-      have += static_cast<size_t>(got);
+namespace {
+
+// Reads up to `size` bytes; returns how many came, or -1 on a read error.
+ssize_t read_some(int fd, char* into, size_t size) {
+  size_t have = 0;
+  while (have < size) {
+    const ssize_t got = ::read(fd, into + have, size - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(have);
+}
+
+// An open regular file, closed at the end of the scope.
+struct RegularFile {
+  explicit RegularFile(const std::filesystem::path& path)
+      : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+      ::close(fd);
+      fd = -1;
     }
-    if (ok) {
-      bytes.resize(have);
-      content = std::move(bytes);
+    size = fd >= 0 ? static_cast<size_t>(info.st_size) : 0;
+  }
+  ~RegularFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+
+  int fd;
+  size_t size;
+};
+
+}  // namespace
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+  RegularFile file(path);
+  if (file.fd < 0) return std::nullopt;
+  // One byte of room beyond the size seen, so that the usual case ends with a
+  // short read; the file may still grow meanwhile, so read until its end.
+  std::string bytes(file.size + 1, '\0');
+  size_t have = 0;
+  for (;;) {
+    const ssize_t got = read_some(file.fd, bytes.data() + have, bytes.size() - have);
+    if (got < 0) return std::nullopt;
+    have += static_cast<size_t>(got);
+    if (have < bytes.size()) break;
+    bytes.resize(bytes.size() * 2);
+  }
+  bytes.resize(have);
+  return bytes;
+}
+
+bool file_holds(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
+  RegularFile file(path);
+  size_t expected = 0;
+  for (std::string_view piece : pieces) expected += piece.size();
+  if (file.fd < 0 || file.size != expected) return false;
+  std::vector<char> chunk(1 << 20);
+  for (std::string_view piece : pieces) {
+    while (!piece.empty()) {
+      const size_t size = std::min(piece.size(), chunk.size());
+      if (read_some(file.fd, chunk.data(), size) != static_cast<ssize_t>(size) ||
+          piece.substr(0, size) != std::string_view(chunk.data(), size)) {
+        return false;
+      }
+      piece.remove_prefix(size);
     }
   }
-  ::close(fd);
-  return content;
+  char extra;
+  return read_some(file.fd, &extra, 1) == 0;
 }
 
 }  // namespace hakgeup

@@ -19,4 +19,8 @@ void replace_file(const std::filesystem::path& path, std::span<const std::string
 // cannot be read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 
+// Whether the regular file at `path` holds exactly the concatenation of
+// `pieces`. Compares a chunk at a time without holding the whole file.
+bool file_holds(const std::filesystem::path& path, std::span<const std::string_view> pieces);
+
 }  // namespace hakgeup

@@ -1,11 +1,13 @@
 // Writing the working state to the four state files and reading it back.
 #include "app/persistence.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/atomic_file.hpp"
@@ -68,16 +70,10 @@ struct KnownCache {
   std::vector<std::string_view> tail;  // the rest of the bytes: kept snapshot texts, literals
   State fields;
 
-  bool matches(std::string_view text) const {
-    size_t size = head.size();
-    for (std::string_view piece : tail) size += piece.size();
-    if (size != text.size() || !text.starts_with(head)) return false;
-    size_t at = head.size();
-    for (std::string_view piece : tail) {
-      if (text.substr(at, piece.size()) != piece) return false;
-      at += piece.size();
-    }
-    return true;
+  std::vector<std::string_view> pieces() const {
+    std::vector<std::string_view> all{head};
+    all.insert(all.end(), tail.begin(), tail.end());
+    return all;
   }
 };
 
@@ -89,10 +85,12 @@ void remember(const char* name, KnownCache cache) {
   known_caches.insert_or_assign(name, std::move(cache));
 }
 
-std::optional<State> known_fields(const char* name, std::string_view text) {
+// The fields of the cache file `name` when it still holds the bytes last read
+// or written, compared without reading the whole file into memory.
+std::optional<State> known_fields(const char* name) {
   std::lock_guard lock(known_caches_lock);
   const auto known = known_caches.find(name);
-  if (known == known_caches.end() || !known->second.matches(text)) return std::nullopt;
+  if (known == known_caches.end() || !file_holds(name, known->second.pieces())) return std::nullopt;
   return known->second.fields;
 }
 
@@ -223,10 +221,44 @@ std::vector<Record> to_records(Json list) {
   return records;
 }
 
-Classes to_classes(Json lists) {
+// Equal in value and in kind: 95 and 95.0 stay apart.
+bool same_value(const Json& a, const Json& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_object()) {
+    return std::equal(a.items().begin(), a.items().end(), b.items().begin(),
+                      [](const auto& x, const auto& y) {
+                        return x.key() == y.key() && same_value(x.value(), y.value());
+                      });
+  }
+  if (a.is_array()) return std::equal(a.begin(), a.end(), b.begin(), same_value);
+  return a == b;
+}
+
+// Snapshots taken in one session share their records, but read back from the
+// file every snapshot has copies of its own; a pool makes equal records one
+// again, so a long history costs memory for its pointers only.
+class RecordPool {
+ public:
+  Record intern(Json&& value) {
+    std::vector<Record>& bucket = records_[std::hash<Json>{}(value)];
+    for (const Record& record : bucket) {
+      if (same_value(*record, value)) return record;
+    }
+    return bucket.emplace_back(std::make_shared<const Json>(std::move(value)));
+  }
+
+ private:
+  std::unordered_map<size_t, std::vector<Record>> records_;
+};
+
+Classes to_classes(Json lists, RecordPool& pool) {
   Classes classes;
   classes.reserve(lists.size());
-  for (Json& list : lists) classes.push_back(to_records(std::move(list)));
+  for (Json& list : lists) {
+    ClassList& records = classes.emplace_back();
+    records.reserve(list.size());
+    for (Json& item : list) records.push_back(pool.intern(std::move(item)));
+  }
   return classes;
 }
 
@@ -243,11 +275,12 @@ std::optional<State> assignment_cache_fields(Json cache) {
   if (!is_assignment_cache(cache)) return std::nullopt;
   State fields;
   fields.num_classes = take_member(cache, "num_classes", 0).get<int64_t>();
-  fields.class_data = to_classes(take_member(cache, "class_data", Json::array()));
+  RecordPool pool;
+  fields.class_data = to_classes(take_member(cache, "class_data", Json::array()), pool);
   fields.full_result = take_member(cache, "full_result", Json::array());
   for (Json& snapshot : take_member(cache, "history", Json::array())) {
     fields.history.push_back(
-        std::make_shared<const Snapshot>(Snapshot{to_classes(std::move(snapshot)), {}}));
+        std::make_shared<const Snapshot>(Snapshot{to_classes(std::move(snapshot), pool), {}}));
   }
   return fields;
 }
@@ -255,9 +288,9 @@ std::optional<State> assignment_cache_fields(Json cache) {
 // The fields that a cache file sets, or nullopt when it is missing, unreadable
 // or not of its kind.
 std::optional<State> read_cache(const char* name, std::optional<State> (*fields_of)(Json)) {
+  if (auto known = known_fields(name)) return known;
   std::optional<std::string> text = read_whole_file(name);
   if (!text) return std::nullopt;
-  if (auto known = known_fields(name, *text)) return known;
   std::optional<State> fields;
   try {
     fields = fields_of(parse_json(*text));

@@ -127,6 +127,26 @@ TEST(LoadConfigs, RestoresWhatWasSavedWithNumberKindsAndHistory) {
   EXPECT_EQ(after_reload, read_text(CONFIG_ASSIGN));
 }
 
+// Read back from its file (here: with a line end added, so the text is parsed
+// afresh), the history shares equal records again, but never merges 95 and 95.0.
+TEST(LoadConfigs, EqualRecordsOfTheHistoryAreSharedAgain) {
+  ScratchFolder folder;
+  State saved = assigned_state();
+  const Record whole_score = student(1, 1, "김철수", 95);
+  saved.history.push_back(std::make_shared<const Snapshot>(Snapshot{{{whole_score}}, {}}));
+  save_configs(saved);
+  write_text(CONFIG_ASSIGN, read_text(CONFIG_ASSIGN) + "\n");
+  State loaded;
+  load_configs(loaded);
+  ASSERT_EQ(loaded.history.size(), 3u);
+  const Record& current = loaded.class_data[0][0];
+  EXPECT_EQ(loaded.history[0]->classes[0][0], current);
+  EXPECT_EQ(loaded.history[1]->classes[0][0], current);
+  EXPECT_NE(loaded.history[2]->classes[0][0], current);
+  EXPECT_TRUE(loaded.history[2]->classes[0][0]->at("성적").is_number_integer());
+  EXPECT_TRUE(current->at("성적").is_number_float());
+}
+
 std::string describe(const State& s) {
   return "sep=" + s.sep_data.dump() + " path=" + (s.file_path ? *s.file_path : "<null>") +
          " students=" + std::to_string(s.student_list.size()) +
