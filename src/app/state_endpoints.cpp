@@ -9,7 +9,7 @@
 #include "app/failure_report.hpp"
 #include "app/persistence.hpp"
 #include "app/result_build.hpp"
-#include "app/window_endpoints.hpp"
+#include "app/whole_number.hpp"
 #include "core/assignment.hpp"
 #include "core/verification.hpp"
 #include "xlsx/roster_reader.hpp"

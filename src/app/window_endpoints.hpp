@@ -15,11 +15,6 @@ Json api_win_close(Service& service, Request& request);
 Json api_win_get_bounds(Service& service, Request& request);
 Json api_win_set_bounds(Service& service, Request& request);
 
-// A bounds field as a whole number: whole numbers as they are, decimal numbers
-// cut toward zero, true 1 and false 0, a text of decimal digits with an optional
-// sign and white space around it. Anything else throws std::invalid_argument.
-int64_t to_whole_number(const Json& value);
-
 // Ends the process at once with exit status 0, without clean-up. It first waits
 // a short, bounded time for the state lock, so that a state-file write under
 // way is not cut off in the middle of a file.

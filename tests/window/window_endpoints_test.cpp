@@ -1,4 +1,5 @@
 #include "app/window_endpoints.hpp"
+#include "app/whole_number.hpp"
 
 #include <gtest/gtest.h>
 
