@@ -114,22 +114,28 @@ size_t shown_length(const Json& v) {
 // value text, and fixed row heights.
 void style_sheet(lxw_worksheet* ws, SheetStyles& styles, const std::vector<std::string>& df_cols,
                  const std::vector<Row>& rows_data, const char* hdr_color = ALL_COLOR) {
-  auto name = std::find(df_cols.begin(), df_cols.end(), NAME_KEY);
+  const auto name = std::find(df_cols.begin(), df_cols.end(), NAME_KEY);
+  const auto name_column = static_cast<lxw_col_t>(name - df_cols.begin());
+  // Row by row: the writer appends each row behind the last one it holds.
+  std::vector<size_t> longest(df_cols.size());
   for (lxw_col_t c = 0; c < df_cols.size(); ++c) {
     worksheet_write_string(ws, 0, c, df_cols[c].c_str(), styles.header(hdr_color));
-    size_t longest = code_points(df_cols[c]);
-    bool left = name != df_cols.end() && c == static_cast<lxw_col_t>(name - df_cols.begin());
-    for (size_t k = 0; k < rows_data.size(); ++k) {
-      const Json& value = rows_data[k][c];
-      write_value(ws, static_cast<lxw_row_t>(k + 1), c, value, styles.data(k, left));
-      longest = std::max(longest, shown_length(value));
-    }
-    set_column_width(ws, c, static_cast<int>(std::min<size_t>(longest + WIDTH_MARGIN, MAX_WIDTH)));
+    longest[c] = code_points(df_cols[c]);
   }
   worksheet_set_row(ws, 0, HEADER_HEIGHT, nullptr);
   if (df_cols.empty()) return;
   for (size_t k = 0; k < rows_data.size(); ++k) {
-    worksheet_set_row(ws, static_cast<lxw_row_t>(k + 1), DATA_HEIGHT, nullptr);
+    const auto row = static_cast<lxw_row_t>(k + 1);
+    worksheet_set_row(ws, row, DATA_HEIGHT, nullptr);
+    for (lxw_col_t c = 0; c < df_cols.size(); ++c) {
+      const Json& value = rows_data[k][c];
+      write_value(ws, row, c, value, styles.data(k, c == name_column));
+      longest[c] = std::max(longest[c], shown_length(value));
+    }
+  }
+  for (lxw_col_t c = 0; c < df_cols.size(); ++c) {
+    set_column_width(ws, c,
+                     static_cast<int>(std::min<size_t>(longest[c] + WIDTH_MARGIN, MAX_WIDTH)));
   }
 }
 
