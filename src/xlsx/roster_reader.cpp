@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <unordered_map>
 
 #include "xlsx/sheet_cells.hpp"
@@ -131,6 +132,33 @@ std::string file_bytes(const std::string& path) {
 
 constexpr const char* RESAVE_ADVICE = ". 엑셀에서 .xlsx 형식으로 다시 저장한 뒤 열어 주세요.";
 
+// The roster is read again before every assignment, mostly from the same
+// unchanged file: the records of the last workbook read are kept with its
+// bytes and sheet name, and handed out again while the bytes are the same.
+class LastRoster {
+ public:
+  std::vector<Record> read(std::string bytes, const std::string& sheet_name) {
+    {
+      std::lock_guard lock(mutex_);
+      if (bytes == bytes_ && sheet_name == sheet_name_) return records_;
+    }
+    std::vector<Record> records = read_roster(bytes, sheet_name);
+    std::lock_guard lock(mutex_);
+    bytes_ = std::move(bytes);
+    sheet_name_ = sheet_name;
+    records_ = records;
+    return records;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string bytes_;
+  std::string sheet_name_;
+  std::vector<Record> records_;
+};
+
+LastRoster last_roster;
+
 }  // namespace
 
 std::vector<Record> read_student_excel(const std::string& path, const std::string& sheet_name) {
@@ -139,7 +167,7 @@ std::vector<Record> read_student_excel(const std::string& path, const std::strin
     throw UserError("엑셀 파일을 찾을 수 없습니다: " + path);
   }
   try {
-    return read_roster(file_bytes(path), sheet_name);
+    return last_roster.read(file_bytes(path), sheet_name);
   } catch (const WorkbookFormatError& e) {
     throw UserError("엑셀 통합 문서로 읽을 수 없는 파일입니다(" + std::string(e.what()) +
                     "): " + path + RESAVE_ADVICE);

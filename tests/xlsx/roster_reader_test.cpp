@@ -331,5 +331,23 @@ TEST(RosterReader, ErrorsOfAPathNameTheFile) {
   }
 }
 
+// Reading the same bytes again hands out the records kept from the last read;
+// any change of the file's bytes is read afresh.
+TEST(RosterReader, RereadsAWorkbookOnlyWhenItsBytesChanged) {
+  const std::string path =
+      testing::temp_file("다시읽기.xlsx", file_content(fixture("openpyxl_roster.xlsx")));
+  const std::vector<Record> first = read_student_excel(path);
+  const std::vector<Record> again = read_student_excel(path);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(again, first);
+  EXPECT_NE(read_student_excel(path, "다른 시트"), first);  // the sheet name is part of the key
+
+  testing::temp_file("다시읽기.xlsx", file_content(fixture("xlsxwriter_roster.xlsx")));
+  const std::vector<Record> edited = read_student_excel(path);
+  EXPECT_NE(edited.front(), first.front());
+  EXPECT_EQ(records_text(edited),
+            records_text(read_student_excel(fixture("xlsxwriter_roster.xlsx"))));
+}
+
 }  // namespace
 }  // namespace hakgeup
