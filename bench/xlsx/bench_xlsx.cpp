@@ -2,7 +2,10 @@
 // roster of 10,000 students (target: 60 ms) and writing the result workbook
 // of 10,000 students in 30 classes (target: 400 ms).
 #include <benchmark/benchmark.h>
+
 #include <xlsxwriter.h>
+#include <fstream>
+#include <iterator>
 
 #include <filesystem>
 #include <string>
@@ -51,10 +54,13 @@ std::string write_roster() {
   return path;
 }
 
+// Parsing a workbook: from its bytes, since the reader hands out the records
+// of an unchanged file again without parsing it.
 void BM_read_roster_10000(benchmark::State& state) {
-  const std::string path = write_roster();
+  std::ifstream file(write_roster(), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
   for (auto _ : state) {
-    std::vector<Record> roster = read_student_excel(path);
+    std::vector<Record> roster = read_student_excel_bytes(bytes);
     if (roster.size() != STUDENTS) state.SkipWithError("wrong roster size");
     benchmark::DoNotOptimize(roster);
   }
