@@ -95,8 +95,11 @@ void GtkMainWindow::move(int64_t x, int64_t y) {
 }
 
 void GtkMainWindow::resize(int64_t w, int64_t h) {
-  // GTK takes only positive sizes and raises any size to the minimum size.
-  const int gw = std::max(to_gint(w), 1), gh = std::max(to_gint(h), 1);
+  // The window never goes below its minimum size. Asking GTK for less leaves
+  // the outcome to a race between GTK's size hints and the window manager, so
+  // the request itself is raised to the minimum.
+  const int gw = std::max(to_gint(w), static_cast<int>(WINDOW_WIDTH));
+  const int gh = std::max(to_gint(h), static_cast<int>(WINDOW_HEIGHT));
   run_on_main_thread([this, gw, gh] { gtk_window_resize(live_window(), gw, gh); });
 }
 
