@@ -4,7 +4,8 @@
 import { clear_all_groups, load_roster, load_state, save_result, save_template, undo, verify } from "./actions.js";
 import { is_busy } from "./busy.js";
 import { setup_groups_view } from "./groups_view.js";
-import { cancel_selection, setup_result_view } from "./result_view.js";
+import { cancel_selection } from "./result_moves.js";
+import { setup_result_view } from "./result_view.js";
 import { setup_roster_view } from "./roster_view.js";
 import { state, subscribe, update } from "./state.js";
 import { setup_window_frame } from "./window_frame.js";

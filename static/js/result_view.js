@@ -1,13 +1,13 @@
 // The assignment result: one card per class with its statistics and students,
-// the two charts, the verification report, and the hand adjustments (drag a
-// student to another class, drag a class to another place, or do both from
-// the keyboard).
+// the two charts and the verification report. The hand adjustments live in
+// result_moves.js.
 
-import { assign, move_student, reorder_classes } from "./actions.js";
+import { assign } from "./actions.js";
 import { is_busy } from "./busy.js";
 import { SPREAD_LIMIT, average_spread, averages_chart, gender_chart } from "./charts.js";
 import { cell_text, esc, one_decimal, score_text } from "./format.js";
 import { report_html } from "./report_view.js";
+import { result_shown, setup_result_moves } from "./result_moves.js";
 import { state, subscribe, update } from "./state.js";
 
 // The class colours of the result workbook, reused for the class cards.
@@ -16,12 +16,6 @@ const STAT_FIELDS = ["총원", "남", "여", "평균", "표준편차"];
 
 let view;
 let grid;
-// The student chosen for a keyboard or click move: { name, from } with from counted from 0.
-let selected = null;
-// What is being dragged: { kind: "student", name, from } or { kind: "class", index }.
-let dragging = null;
-// A selector of the element to focus once the next result is shown.
-let focus_after_render = null;
 
 export function setup_result_view() {
   view = document.getElementById("view-result");
@@ -81,25 +75,13 @@ export function setup_result_view() {
   view.querySelector("#report").addEventListener("click", (event) => {
     if (event.target.closest("[data-close-report]")) update({ report: null });
   });
-  grid.addEventListener("click", on_grid_click);
-  grid.addEventListener("keydown", on_grid_key);
-  grid.addEventListener("dragstart", on_drag_start);
-  grid.addEventListener("dragover", on_drag_over);
-  grid.addEventListener("drop", on_drop);
-  grid.addEventListener("dragend", end_drag);
+  setup_result_moves(grid);
   subscribe((changed) => {
     if (changed.has("result")) render_result();
     if (changed.has("report")) render_report();
     if (changed.has("num_classes") && state.num_classes > 0) view.querySelector("#num-classes").value = state.num_classes;
     if (changed.has("result") || changed.has("undo_remaining")) render_buttons();
   });
-}
-
-// Cancels a pending keyboard move; true when there was one.
-export function cancel_selection() {
-  if (!selected) return false;
-  select(null);
-  return true;
 }
 
 function submit_assign(event) {
@@ -125,13 +107,13 @@ function render_report() {
 
 function render_result() {
   performance.mark("result-render-start");
-  selected = null;
   const result = state.result;
   const stats = result?.stats ?? [];
   view.querySelector("#result-empty").hidden = stats.length > 0;
   view.querySelector("#result-body").hidden = stats.length === 0;
   if (stats.length === 0) {
     grid.innerHTML = "";
+    result_shown();
     return;
   }
   const spread = average_spread(stats);
@@ -145,10 +127,7 @@ function render_result() {
   const index_of_label = new Map(stats.map((row, index) => [row["학급"], index]));
   for (const row of result.list ?? []) rows_by_class[index_of_label.get(row["배정학급"])]?.push(row);
   grid.innerHTML = stats.map((row, index) => card_html(row, index, stats.length, rows_by_class[index])).join("");
-  grid.classList.remove("has-selection");
-
-  if (focus_after_render) grid.querySelector(focus_after_render)?.focus();
-  focus_after_render = null;
+  result_shown();
   void grid.offsetHeight;
   performance.measure("result-render", "result-render-start");
 }
@@ -183,130 +162,4 @@ function card_html(stats_row, index, count, rows) {
     <dl class="class-stats">${stats}</dl>
     <ol class="student-list" role="listbox" aria-label="${label} 학생">${students || '<li class="s-empty">학생이 없습니다</li>'}</ol>
   </article>`;
-}
-
-function class_index_of(element) {
-  return Number(element.closest(".class-card").dataset.class);
-}
-
-function select(row) {
-  grid.querySelector('[aria-selected="true"]')?.setAttribute("aria-selected", "false");
-  grid.querySelector(".is-source")?.classList.remove("is-source");
-  selected = row ? { name: row.dataset.name, from: class_index_of(row) } : null;
-  grid.classList.toggle("has-selection", Boolean(row));
-  if (!row) return;
-  row.setAttribute("aria-selected", "true");
-  row.closest(".class-card").classList.add("is-source");
-}
-
-function move_selected_to(target_index) {
-  const { name, from } = selected;
-  focus_after_render = `.class-card[data-class="${target_index}"] li[data-name="${CSS.escape(name)}"]`;
-  move_student(name, from + 1, target_index + 1);
-}
-
-function on_grid_click(event) {
-  if (is_busy()) return;
-  const shift = event.target.closest("[data-shift]");
-  if (shift) {
-    const index = class_index_of(shift);
-    const step = Number(shift.dataset.shift);
-    const target = index + step;
-    focus_after_render = `.class-card[data-class="${target}"] [data-shift="${step}"]`;
-    reorder_classes(index, step < 0 ? target : target + 1);
-    return;
-  }
-  if (event.target.closest("[data-move-here]") && selected) {
-    move_selected_to(class_index_of(event.target));
-    return;
-  }
-  const row = event.target.closest("li[data-name]");
-  if (row) select(row.getAttribute("aria-selected") === "true" ? null : row);
-}
-
-function on_grid_key(event) {
-  const row = event.target.closest("li[data-name]");
-  if (!row) return;
-  if (event.key === "ArrowDown" || event.key === "ArrowUp") {
-    const next = event.key === "ArrowDown" ? row.nextElementSibling : row.previousElementSibling;
-    if (!next) return;
-    event.preventDefault();
-    row.tabIndex = -1;
-    next.tabIndex = 0;
-    next.focus();
-  } else if (event.key === "Enter" || event.key === " ") {
-    event.preventDefault();
-    if (!is_busy()) select(row.getAttribute("aria-selected") === "true" ? null : row);
-  }
-}
-
-function on_drag_start(event) {
-  if (is_busy()) {
-    event.preventDefault();
-    return;
-  }
-  const row = event.target.closest?.("li[data-name]");
-  const head = event.target.closest?.(".class-head");
-  if (row) {
-    dragging = { kind: "student", name: row.dataset.name, from: class_index_of(row) };
-    event.dataTransfer.setData("text/plain", row.dataset.name);
-    row.classList.add("is-dragging");
-  } else if (head) {
-    dragging = { kind: "class", index: class_index_of(head) };
-    event.dataTransfer.setData("text/plain", head.textContent.trim());
-    head.closest(".class-card").classList.add("is-dragging");
-  } else {
-    return;
-  }
-  event.dataTransfer.effectAllowed = "move";
-  grid.classList.add(`dragging-${dragging.kind}`);
-}
-
-// Where a drop on this card would go: the card itself for a student; the gap
-// before or after it for a class.
-function drop_place(event) {
-  const card = event.target.closest?.(".class-card");
-  if (!card || !dragging) return null;
-  const index = Number(card.dataset.class);
-  if (dragging.kind === "student") return index === dragging.from ? null : { card, index, mark: "drop-into" };
-  const box = card.getBoundingClientRect();
-  const before = event.clientX < box.left + box.width / 2;
-  return { card, gap: before ? index : index + 1, mark: before ? "drop-before" : "drop-after" };
-}
-
-function clear_marks() {
-  for (const card of grid.querySelectorAll(".drop-into, .drop-before, .drop-after")) {
-    card.classList.remove("drop-into", "drop-before", "drop-after");
-  }
-}
-
-function on_drag_over(event) {
-  const place = drop_place(event);
-  if (!place) return;
-  event.preventDefault();
-  event.dataTransfer.dropEffect = "move";
-  if (!place.card.classList.contains(place.mark)) {
-    clear_marks();
-    place.card.classList.add(place.mark);
-  }
-}
-
-function on_drop(event) {
-  const place = drop_place(event);
-  const source = dragging;
-  end_drag();
-  if (!place || is_busy()) return;
-  event.preventDefault();
-  if (source.kind === "student") {
-    move_student(source.name, source.from + 1, place.index + 1);
-  } else if (place.gap !== source.index && place.gap !== source.index + 1) {
-    reorder_classes(source.index, place.gap);
-  }
-}
-
-function end_drag() {
-  dragging = null;
-  clear_marks();
-  grid.classList.remove("dragging-student", "dragging-class");
-  for (const element of grid.querySelectorAll(".is-dragging")) element.classList.remove("is-dragging");
 }
