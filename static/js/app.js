@@ -4,6 +4,7 @@
 import { clear_all_groups, load_roster, load_state, save_result, save_template, undo, verify } from "./actions.js";
 import { is_busy } from "./busy.js";
 import { setup_groups_view } from "./groups_view.js";
+import { html, set_html } from "./html.js";
 import { cancel_selection } from "./result_moves.js";
 import { setup_result_view } from "./result_view.js";
 import { setup_roster_view } from "./roster_view.js";
@@ -77,15 +78,13 @@ function render_summary() {
   file.textContent = state.filename || "불러온 파일이 없습니다";
   file.title = state.filename;
   file.classList.toggle("is-empty", !state.filename);
-  document.getElementById("statusbar").innerHTML = [
-    students.length ? `학생 <b>${students.length}</b>명 (남 ${boys} · 여 ${students.length - boys})` : "명단 없음",
-    `분리 그룹 <b>${sep}</b>명 · 통합 그룹 <b>${join}</b>명`,
-    classes ? `배정 <b>${classes}</b>개 반` : "배정 전",
+  const parts = [
+    students.length ? html`학생 <b>${students.length}</b>명 (남 ${boys} · 여 ${students.length - boys})` : "명단 없음",
+    html`분리 그룹 <b>${sep}</b>명 · 통합 그룹 <b>${join}</b>명`,
+    classes ? html`배정 <b>${classes}</b>개 반` : "배정 전",
     state.undo_remaining ? `되돌리기 ${state.undo_remaining}단계` : "",
-  ]
-    .filter(Boolean)
-    .map((part) => `<span>${part}</span>`)
-    .join("");
+  ].filter(Boolean);
+  set_html(document.getElementById("statusbar"), html`${parts.map((part) => html`<span>${part}</span>`)}`);
 }
 
 async function start() {

@@ -1,12 +1,5 @@
 // Texts and numbers as the page shows them.
 
-const HTML_ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;", "'": "&#39;" };
-
-// Any value made safe to place inside HTML text or a quoted attribute.
-export function esc(value) {
-  return String(value ?? "").replace(/[&<>"']/g, (c) => HTML_ESCAPES[c]);
-}
-
 // A cell value as a teacher reads it: null and absent values show as nothing.
 export function cell_text(value) {
   if (value === null || value === undefined) return "";

@@ -2,7 +2,8 @@
 
 import { GROUP_KINDS, add_group_member, clear_group_list, remove_group_member } from "./actions.js";
 import { is_busy } from "./busy.js";
-import { cell_text, esc } from "./format.js";
+import { cell_text } from "./format.js";
+import { html, set_html } from "./html.js";
 import { state, subscribe } from "./state.js";
 
 const PANEL_TEXT = {
@@ -14,7 +15,9 @@ let view;
 
 export function setup_groups_view() {
   view = document.getElementById("view-groups");
-  view.innerHTML = `
+  set_html(
+    view,
+    html`
     <div class="view-head">
       <div>
         <h1>분리 · 통합 그룹</h1>
@@ -23,7 +26,8 @@ export function setup_groups_view() {
       <button type="button" class="btn btn-quiet" data-action="clear-all-groups">모든 그룹 비우기</button>
     </div>
     <datalist id="roster-names"></datalist>
-    <div class="group-columns">${Object.keys(GROUP_KINDS).map(panel_html).join("")}</div>`;
+    <div class="group-columns">${Object.keys(GROUP_KINDS).map(panel_html)}</div>`,
+  );
 
   for (const form of view.querySelectorAll(".member-form")) {
     form.addEventListener("submit", submit_member);
@@ -38,7 +42,7 @@ export function setup_groups_view() {
 
 function panel_html(kind) {
   const { title } = GROUP_KINDS[kind];
-  return `
+  return html`
     <section class="panel group-panel group-${kind}" data-kind="${kind}" aria-labelledby="group-title-${kind}">
       <header class="panel-head">
         <div>
@@ -90,7 +94,7 @@ function next_group_number(entries) {
 
 function render_names() {
   const names = new Set(state.student_list.map((student) => cell_text(student["이름"]).trim()).filter(Boolean));
-  view.querySelector("#roster-names").innerHTML = [...names].map((name) => `<option value="${esc(name)}">`).join("");
+  set_html(view.querySelector("#roster-names"), html`${[...names].map((name) => html`<option value="${name}">`)}`);
 }
 
 // The entries of one list; a list that is not an array shows as empty.
@@ -107,30 +111,31 @@ function render_groups(kind) {
   if (!entries.length) delete form.dataset.chosen;
   if (!form.dataset.chosen) form.elements.group.value = next_group_number(entries);
   panel.querySelector("[data-count]").textContent = groups.length ? `${groups.length}개 · ${entries.length}명` : "";
-  panel.querySelector(`[data-groups="${kind}"]`).innerHTML = groups.length
-    ? groups.map((group) => group_html(kind, group)).join("")
-    : `<p class="group-empty">${PANEL_TEXT[kind].empty}<br>위에서 그룹 번호와 학생 이름을 넣고 추가하세요.</p>`;
+  set_html(
+    panel.querySelector(`[data-groups="${kind}"]`),
+    groups.length
+      ? html`${groups.map((group) => group_html(kind, group))}`
+      : html`<p class="group-empty">${PANEL_TEXT[kind].empty}<br>위에서 그룹 번호와 학생 이름을 넣고 추가하세요.</p>`,
+  );
 }
 
 function group_html(kind, group) {
   const named = group.id !== null && group.id !== undefined;
-  const title = named ? `${esc(cell_text(group.id))}그룹` : "그룹 번호 없음";
-  const members = group.members
-    .map(({ entry, index }) => {
-      const place = [entry["반"], entry["번호"]].some((v) => cell_text(v) !== "")
-        ? `<span class="member-place">${esc(cell_text(entry["반"]))}반 ${esc(cell_text(entry["번호"]))}번</span>`
-        : "";
-      return `<li class="member">
-          <span class="member-name">${esc(cell_text(entry["이름"]))}</span>${place}
+  const title = named ? `${cell_text(group.id)}그룹` : "그룹 번호 없음";
+  const members = group.members.map(({ entry, index }) => {
+    const place = [entry["반"], entry["번호"]].some((v) => cell_text(v) !== "")
+      ? html`<span class="member-place">${cell_text(entry["반"])}반 ${cell_text(entry["번호"])}번</span>`
+      : "";
+    return html`<li class="member">
+          <span class="member-name">${cell_text(entry["이름"])}</span>${place}
           <button type="button" class="icon-btn" data-remove="${kind}" data-index="${index}"
-            aria-label="${esc(cell_text(entry["이름"]))} 빼기" title="그룹에서 빼기">×</button>
+            aria-label="${cell_text(entry["이름"])} 빼기" title="그룹에서 빼기">×</button>
         </li>`;
-    })
-    .join("");
+  });
   const pick = named
-    ? `<button type="button" class="btn btn-quiet btn-small" data-pick-group="${kind}" data-group="${esc(cell_text(group.id))}">이 그룹에 추가</button>`
+    ? html`<button type="button" class="btn btn-quiet btn-small" data-pick-group="${kind}" data-group="${cell_text(group.id)}">이 그룹에 추가</button>`
     : "";
-  return `<article class="group-card">
+  return html`<article class="group-card">
       <header><h3>${title}</h3><span class="muted">${group.members.length}명</span>${pick}</header>
       <ul class="member-list">${members}</ul>
     </article>`;

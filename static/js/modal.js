@@ -1,20 +1,21 @@
 // A modal question with a few answers. Escape or the cancel button answers null.
 
-import { esc } from "./format.js";
+import { html, set_html } from "./html.js";
 
 // choices: [{ label, detail?, danger? }]; resolves to the index chosen or null.
 export function ask(title, message, choices) {
   const dialog = document.getElementById("modal");
   dialog.querySelector(".modal-title").textContent = title;
   dialog.querySelector(".modal-message").textContent = message;
-  dialog.querySelector(".modal-choices").innerHTML = choices
-    .map(
-      (choice, index) => `<button type="submit" class="btn choice${choice.danger ? " btn-danger" : ""}" value="${index}">
-        <span class="choice-label">${esc(choice.label)}</span>
-        ${choice.detail ? `<span class="choice-detail">${esc(choice.detail)}</span>` : ""}
+  set_html(
+    dialog.querySelector(".modal-choices"),
+    html`${choices.map(
+      (choice, index) => html`<button type="submit" class="btn choice${choice.danger ? " btn-danger" : ""}" value="${index}">
+        <span class="choice-label">${choice.label}</span>
+        ${choice.detail ? html`<span class="choice-detail">${choice.detail}</span>` : ""}
       </button>`,
-    )
-    .join("");
+    )}`,
+  );
   dialog.returnValue = "";
   return new Promise((resolve) => {
     dialog.addEventListener(

@@ -5,7 +5,8 @@
 import { assign } from "./actions.js";
 import { is_busy } from "./busy.js";
 import { SPREAD_LIMIT, average_spread, averages_chart, gender_chart } from "./charts.js";
-import { cell_text, esc, one_decimal, score_text } from "./format.js";
+import { cell_text, one_decimal, score_text } from "./format.js";
+import { html, set_html } from "./html.js";
 import { report_html } from "./report_view.js";
 import { result_shown, setup_result_moves } from "./result_moves.js";
 import { state, subscribe, update } from "./state.js";
@@ -19,7 +20,9 @@ let grid;
 
 export function setup_result_view() {
   view = document.getElementById("view-result");
-  view.innerHTML = `
+  set_html(
+    view,
+    html`
     <div class="view-head result-head">
       <form class="assign-form" id="assign-form">
         <label class="field field-inline">학급 수
@@ -68,7 +71,8 @@ export function setup_result_view() {
       <section class="panel report" id="report" aria-live="polite" hidden></section>
       <p class="move-hint" id="move-hint">학생을 끌어 다른 반에 놓거나, 학생을 누른 뒤(Enter) 옮길 반의 <b>여기로 옮기기</b>를 고르세요. 반 이름 줄을 끌면 반 순서가 바뀝니다.</p>
       <div class="class-grid" id="class-grid"></div>
-    </div>`;
+    </div>`,
+  );
 
   grid = view.querySelector("#class-grid");
   view.querySelector("#assign-form").addEventListener("submit", submit_assign);
@@ -102,7 +106,7 @@ function render_buttons() {
 function render_report() {
   const box = view.querySelector("#report");
   box.hidden = !state.report;
-  box.innerHTML = state.report ? report_html(state.report) : "";
+  set_html(box, state.report ? report_html(state.report) : html``);
 }
 
 function render_result() {
@@ -112,7 +116,7 @@ function render_result() {
   view.querySelector("#result-empty").hidden = stats.length > 0;
   view.querySelector("#result-body").hidden = stats.length === 0;
   if (stats.length === 0) {
-    grid.innerHTML = "";
+    set_html(grid, html``);
     result_shown();
     return;
   }
@@ -120,13 +124,13 @@ function render_result() {
   const spread_box = view.querySelector("#spread");
   spread_box.className = `spread ${spread.ok ? "spread-ok" : "spread-over"}`;
   spread_box.textContent = `최고−최저 ${one_decimal(spread.diff)}점 · ${spread.ok ? "기준 이내" : "기준 초과"}`;
-  view.querySelector("#chart-averages").innerHTML = averages_chart(stats);
-  view.querySelector("#chart-gender").innerHTML = gender_chart(stats);
+  set_html(view.querySelector("#chart-averages"), averages_chart(stats));
+  set_html(view.querySelector("#chart-gender"), gender_chart(stats));
 
   const rows_by_class = stats.map(() => []);
   const index_of_label = new Map(stats.map((row, index) => [row["학급"], index]));
   for (const row of result.list ?? []) rows_by_class[index_of_label.get(row["배정학급"])]?.push(row);
-  grid.innerHTML = stats.map((row, index) => card_html(row, index, stats.length, rows_by_class[index])).join("");
+  set_html(grid, html`${stats.map((row, index) => card_html(row, index, stats.length, rows_by_class[index]))}`);
   result_shown();
   void grid.offsetHeight;
   performance.measure("result-render", "result-render-start");
@@ -134,22 +138,20 @@ function render_result() {
 
 function card_html(stats_row, index, count, rows) {
   const color = CLASS_COLORS[index % CLASS_COLORS.length];
-  const label = esc(stats_row["학급"]);
+  const label = stats_row["학급"];
   const stats = STAT_FIELDS.map((field) => {
     const value = stats_row[field];
     const shown = field === "평균" || field === "표준편차" ? (stats_row["총원"] ? one_decimal(value) : "–") : value;
-    return `<div><dt>${field}</dt><dd>${esc(shown)}</dd></div>`;
-  }).join("");
-  const students = rows
-    .map((row, position) => {
-      const name = cell_text(row["이름"]);
-      const sex = cell_text(row["성별"]);
-      return `<li role="option" aria-selected="false" draggable="true" tabindex="${position === 0 ? 0 : -1}" data-name="${esc(name)}">
-        <span class="s-no">${esc(row["번호"])}</span><span class="s-name">${esc(name)}</span><span class="s-sex ${sex === "남" ? "boy" : "girl"}">${esc(sex)}</span><span class="s-score">${score_text(row["성적"])}</span><span class="s-orig" title="기존 ${esc(row["기존반"])}반 ${esc(row["기존번호"])}번">${esc(row["기존반"])}-${esc(row["기존번호"])}</span>
+    return html`<div><dt>${field}</dt><dd>${shown}</dd></div>`;
+  });
+  const students = rows.map((row, position) => {
+    const name = cell_text(row["이름"]);
+    const sex = cell_text(row["성별"]);
+    return html`<li role="option" aria-selected="false" draggable="true" tabindex="${position === 0 ? 0 : -1}" data-name="${name}">
+        <span class="s-no">${row["번호"]}</span><span class="s-name">${name}</span><span class="s-sex ${sex === "남" ? "boy" : "girl"}">${sex}</span><span class="s-score">${score_text(row["성적"])}</span><span class="s-orig" title="기존 ${row["기존반"]}반 ${row["기존번호"]}번">${row["기존반"]}-${row["기존번호"]}</span>
       </li>`;
-    })
-    .join("");
-  return `<article class="class-card" data-class="${index}" style="--class-color:#${color}" aria-label="${label}">
+  });
+  return html`<article class="class-card" data-class="${index}" style="--class-color:#${color}" aria-label="${label}">
     <header class="class-head" draggable="true" title="끌어서 반 순서 바꾸기">
       <span class="grip" aria-hidden="true">⋮⋮</span>
       <h3>${label}</h3>
@@ -160,6 +162,6 @@ function card_html(stats_row, index, count, rows) {
       </span>
     </header>
     <dl class="class-stats">${stats}</dl>
-    <ol class="student-list" role="listbox" aria-label="${label} 학생">${students || '<li class="s-empty">학생이 없습니다</li>'}</ol>
+    <ol class="student-list" role="listbox" aria-label="${label} 학생">${students.length ? students : html`<li class="s-empty">학생이 없습니다</li>`}</ol>
   </article>`;
 }

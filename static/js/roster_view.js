@@ -1,6 +1,7 @@
 // The roster: every student of the loaded workbook, searchable by name.
 
-import { cell_text, esc } from "./format.js";
+import { cell_text } from "./format.js";
+import { html, set_html } from "./html.js";
 import { state, subscribe } from "./state.js";
 
 const LEADING_COLUMNS = ["반", "번호", "이름", "성별", "성적"];
@@ -10,7 +11,9 @@ let view;
 
 export function setup_roster_view() {
   view = document.getElementById("view-roster");
-  view.innerHTML = `
+  set_html(
+    view,
+    html`
     <div class="view-head">
       <div>
         <h1>학생 명단</h1>
@@ -41,7 +44,8 @@ export function setup_roster_view() {
           <tbody id="roster-rows"></tbody>
         </table>
       </div>
-    </div>`;
+    </div>`,
+  );
   view.querySelector("#roster-search").addEventListener("input", render_rows);
   subscribe((changed) => {
     if (changed.has("student_list") || changed.has("filename")) render();
@@ -62,14 +66,18 @@ function render() {
   view.querySelector("#roster-body").hidden = empty;
   view.querySelector("#roster-file").textContent = state.filename ? `파일: ${state.filename}` : "";
   const boys = students.filter((student) => student["성별"] === "남").length;
-  view.querySelector("#roster-summary").innerHTML = empty
-    ? ""
-    : `<span class="chip">총 <b>${students.length}</b>명</span>
+  set_html(
+    view.querySelector("#roster-summary"),
+    empty
+      ? html``
+      : html`<span class="chip">총 <b>${students.length}</b>명</span>
        <span class="chip chip-boy">남 <b>${boys}</b></span>
-       <span class="chip chip-girl">여 <b>${students.length - boys}</b></span>`;
-  view.querySelector("#roster-head").innerHTML = `<tr><th class="num">#</th>${columns_of(students)
-    .map((key) => `<th class="${COLUMN_CLASSES[key] ?? ""}">${esc(key)}</th>`)
-    .join("")}</tr>`;
+       <span class="chip chip-girl">여 <b>${students.length - boys}</b></span>`,
+  );
+  set_html(
+    view.querySelector("#roster-head"),
+    html`<tr><th class="num">#</th>${columns_of(students).map((key) => html`<th class="${COLUMN_CLASSES[key] ?? ""}">${key}</th>`)}</tr>`,
+  );
   render_rows();
 }
 
@@ -80,13 +88,17 @@ function render_rows() {
   state.student_list.forEach((student, index) => {
     if (query && !cell_text(student["이름"]).includes(query)) return;
     const cells = columns.map((key) => {
-      const text = esc(cell_text(student[key]));
-      const shown = key === "성별" && text ? `<span class="s-sex ${text === "남" ? "boy" : "girl"}">${text}</span>` : text;
-      return `<td class="${COLUMN_CLASSES[key] ?? ""}">${shown}</td>`;
+      const text = cell_text(student[key]);
+      const shown = key === "성별" && text ? html`<span class="s-sex ${text === "남" ? "boy" : "girl"}">${text}</span>` : text;
+      return html`<td class="${COLUMN_CLASSES[key] ?? ""}">${shown}</td>`;
     });
-    rows.push(`<tr><td class="num muted">${index + 1}</td>${cells.join("")}</tr>`);
+    rows.push(html`<tr><td class="num muted">${index + 1}</td>${cells}</tr>`);
   });
-  view.querySelector("#roster-rows").innerHTML =
-    rows.join("") || `<tr><td class="no-match" colspan="${columns.length + 1}">'${esc(query)}' 이름의 학생이 없습니다.</td></tr>`;
+  set_html(
+    view.querySelector("#roster-rows"),
+    rows.length
+      ? html`${rows}`
+      : html`<tr><td class="no-match" colspan="${columns.length + 1}">'${query}' 이름의 학생이 없습니다.</td></tr>`,
+  );
   view.querySelector("#roster-found").textContent = query ? `${rows.length}명 찾음` : "";
 }

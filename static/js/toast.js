@@ -1,7 +1,7 @@
 // Short messages in the bottom right corner, away from the toolbars. Problems
 // stay long enough to be read and can be closed; confirmations go soon.
 
-import { esc } from "./format.js";
+import { html, set_html } from "./html.js";
 
 const MAX_TOASTS = 4;
 const CONFIRMATION_MS = 3500;
@@ -20,9 +20,12 @@ function show(message, kind) {
   const toast = document.createElement("div");
   toast.className = `toast toast-${kind}`;
   toast.setAttribute("role", kind === "problem" ? "alert" : "status");
-  toast.innerHTML = `<span class="toast-icon" aria-hidden="true">${kind === "problem" ? "!" : "✓"}</span>
-    <span class="toast-text">${esc(message)}</span>
-    <button type="button" class="toast-close" aria-label="알림 닫기">×</button>`;
+  set_html(
+    toast,
+    html`<span class="toast-icon" aria-hidden="true">${kind === "problem" ? "!" : "✓"}</span>
+    <span class="toast-text">${message}</span>
+    <button type="button" class="toast-close" aria-label="알림 닫기">×</button>`,
+  );
   toast.querySelector(".toast-close").addEventListener("click", () => toast.remove());
   box.append(toast);
   while (box.children.length > MAX_TOASTS) box.firstElementChild.remove();

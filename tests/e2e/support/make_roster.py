@@ -1,11 +1,13 @@
 """Writes a roster workbook (sheet "성적기초자료") for the browser tests.
 
-usage: make_roster.py OUT.xlsx COUNT
+usage: make_roster.py OUT.xlsx COUNT [NAMES.json]
 
 Students are spread over ten former classes. Two of them share the name
 "김민준" (1반 3번 and 2반 5번), so adding that name to a group needs a choice.
+NAMES.json, a JSON list of texts, gives the first students these names instead.
 """
 
+import json
 import sys
 
 import xlsxwriter
@@ -27,14 +29,14 @@ def students(count):
         yield ban, bun, name, gender, score
 
 
-def main(out, count):
+def main(out, count, names):
     book = xlsxwriter.Workbook(out)
     sheet = book.add_worksheet("성적기초자료")
     sheet.write_row(0, 0, ["반", "번호", "이름", "성별", "성적"])
-    for row, student in enumerate(students(count), start=1):
-        sheet.write_row(row, 0, student)
+    for row, (ban, bun, name, gender, score) in enumerate(students(count), start=1):
+        sheet.write_row(row, 0, (ban, bun, names[row - 1] if row <= len(names) else name, gender, score))
     book.close()
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]))
+    main(sys.argv[1], int(sys.argv[2]), json.loads(sys.argv[3]) if len(sys.argv) > 3 else [])

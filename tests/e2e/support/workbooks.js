@@ -8,8 +8,9 @@ const path = require("node:path");
 
 const PYTHON = "/usr/bin/python3";
 
-function make_roster(out_path, count) {
-  execFileSync(PYTHON, [path.join(__dirname, "make_roster.py"), out_path, String(count)]);
+// names, when given, replace the names of the first students.
+function make_roster(out_path, count, names = []) {
+  execFileSync(PYTHON, [path.join(__dirname, "make_roster.py"), out_path, String(count), JSON.stringify(names)]);
 }
 
 // { sheet name: [[cell, ...], ...] } with the header row first.
