@@ -2,17 +2,14 @@
 // table, the page and the static folder, wire replies and generic error pages.
 #include "app/http_server.hpp"
 
-#include <sys/socket.h>
-
 #include <httplib.h>
+
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <iostream>
-#include <thread>
 
 #include "app/atomic_file.hpp"
 #include "app/failure_report.hpp"
+#include "app/http_listener.hpp"
 #include "app/request_origin.hpp"
 #include "app/routes.hpp"
 #include "app/static_files.hpp"
@@ -24,14 +21,11 @@ namespace {
 
 constexpr size_t MAX_BODY_BYTES = 16 * 1024 * 1024;
 constexpr std::string_view STATIC_PREFIX = "/static/";
-
-// Every connection is served on a thread of its own, so a handler that waits
-// (for a dialog, for the state lock) never holds up the window requests.
-class ThreadPerConnection : public httplib::TaskQueue {
- public:
-  void enqueue(std::function<void()> task) override { std::thread(std::move(task)).detach(); }
-  void shutdown() override {}
-};
+// The page runs only its own files: no script, style sheet or picture from
+// elsewhere and no script written into the page. Its markup may carry style
+// attributes, and its icon is an empty data: address.
+constexpr const char* PAGE_POLICY =
+    "default-src 'self'; img-src 'self' data:; style-src-attr 'unsafe-inline'";
 
 std::string html_escaped(std::string_view text) {
   std::string out;
@@ -129,6 +123,17 @@ std::string joined(const std::vector<std::string_view>& methods) {
   return out;
 }
 
+// Bodies that the HTTP library would take apart itself before any handler
+// saw them: form data and compressed bodies. No endpoint takes them.
+std::optional<std::string_view> unreadable_body_refusal(const httplib::Request& req) {
+  if (is_form_media_type(req.get_header_value("Content-Type"))) return NOT_JSON_MESSAGE;
+  const std::string encoding = req.get_header_value("Content-Encoding");
+  if (!encoding.empty() && encoding != "identity") {
+    return "압축한 요청 내용은 받지 않습니다. 압축하지 않고 보내 주세요.";
+  }
+  return std::nullopt;
+}
+
 // Refusals decided from the request line and headers alone, before the body
 // is read; the connection is closed since its body stays unread.
 httplib::Server::HandlerResponse refuse_early(const httplib::Request& req, httplib::Response& res) {
@@ -152,6 +157,11 @@ httplib::Server::HandlerResponse refuse_early(const httplib::Request& req, httpl
     res.set_header("Allow", joined(methods));
     return refuse(405, default_message(405));
   }
+  // The library's own reading of the length, so that it never reads such a body.
+  if (req.get_header_value<uint64_t>("Content-Length") > MAX_BODY_BYTES) {
+    return refuse(413, default_message(413));
+  }
+  if (const auto reason = unreadable_body_refusal(req)) return refuse(415, *reason);
   return httplib::Server::HandlerResponse::Unhandled;
 }
 
@@ -174,6 +184,8 @@ void serve_file(const std::filesystem::path& static_folder, std::string_view rel
   const auto file = find_static_file(static_folder, relative);
   std::optional<std::string> bytes = file ? read_whole_file(*file) : std::nullopt;
   if (!bytes) return set_error_page(res, 404, default_message(404));
+  res.set_header("Content-Security-Policy", PAGE_POLICY);
+  res.set_header("X-Content-Type-Options", "nosniff");
   set_uncompressed_content(res, std::move(*bytes), content_type_for(*file));
 }
 
@@ -211,11 +223,16 @@ void route_request(Service& service, const std::filesystem::path& static_folder,
   answer(service, req, res);
 }
 
-// Only SO_REUSEADDR: the library's default would also let a second process
-// bind the same port and take part of the requests.
-void socket_options(socket_t sock) {
-  const int yes = 1;
-  ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+// What the user is told when the service's address cannot be taken.
+std::string listen_failure_message(std::error_code error) {
+  const std::string port = "포트 " + std::to_string(SERVICE_PORT);
+  if (error == std::errc::address_in_use) {
+    return "학급편성 프로그램을 시작할 수 없습니다. 다른 프로그램이 이미 " + port +
+           "을 쓰고 있습니다. 학급편성 프로그램이 이미 열려 있으면 그 창을 쓰고, 아니면 " + port +
+           "을 쓰는 프로그램을 닫은 뒤 다시 실행해 주세요.";
+  }
+  return "학급편성 프로그램을 시작할 수 없습니다. " + port + "에서 연결을 받을 수 없습니다(" +
+         error.message() + "). 컴퓨터를 다시 시작한 뒤 다시 실행해 주세요.";
 }
 
 }  // namespace
@@ -226,20 +243,18 @@ void handle_request(Service& service, const std::filesystem::path& static_folder
   route_request(service, static_folder, req, res);
 }
 
-void serve(Service& service) {
-  const std::filesystem::path static_folder =
-      std::filesystem::absolute(service.resource_folder / "static");
-  httplib::Server server;
-  server.new_task_queue = [] { return new ThreadPerConnection; };
-  server.set_socket_options(socket_options);
+HttpServer::HttpServer(Service& service)
+    : service_(service),
+      static_folder_(std::filesystem::absolute(service.resource_folder / "static")),
+      listener_(std::make_unique<HttpListener>()) {
+  HttpListener& server = *listener_;
   server.set_payload_max_length(MAX_BODY_BYTES);
   server.set_pre_routing_handler(refuse_early);
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) set_error_page(res, res.status, default_message(res.status));
   });
-
-  const auto route = [&](const httplib::Request& req, httplib::Response& res) {
-    route_request(service, static_folder, req, res);
+  const auto route = [this](const httplib::Request& req, httplib::Response& res) {
+    route_request(service_, static_folder_, req, res);
   };
   server.Get(".*", route);
   server.Post(".*", route);
@@ -248,12 +263,15 @@ void serve(Service& service) {
   server.Delete(".*", route);
   server.Options(".*", route);
 
-  if (!server.bind_to_port(SERVICE_HOST, SERVICE_PORT)) {
-    std::cerr << "cannot listen on " << SERVICE_HOST << ":" << SERVICE_PORT << ": "
-              << std::strerror(errno) << std::endl;
-    return;
+  if (const std::error_code error = server.bind(SERVICE_HOST, SERVICE_PORT)) {
+    throw ListenError(listen_failure_message(error));
   }
-  server.listen_after_bind();
+}
+
+HttpServer::~HttpServer() = default;
+
+void HttpServer::serve() {
+  listener_->serve();
 }
 
 }  // namespace hakgeup

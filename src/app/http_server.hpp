@@ -1,6 +1,10 @@
 // The HTTP service on 127.0.0.1:7297: static folder, route table, wire replies.
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
 #include "app/service.hpp"
 
 namespace httplib {
@@ -13,13 +17,37 @@ namespace hakgeup {
 inline constexpr const char* SERVICE_HOST = "127.0.0.1";
 inline constexpr int SERVICE_PORT = 7297;
 
-// Listens and serves until the process ends, one thread per connection. When it
-// cannot listen it writes the reason to the error stream and returns.
-void serve(Service& service);
+// The service's address cannot be taken. The text tells the user, in Korean,
+// which port it is and what to do.
+class ListenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
-// Answers one parsed request as `serve` does (early refusals, page and static
-// folder, route table, wire replies) without a socket; `static_folder` is the
-// absolute static folder of the service.
+class HttpListener;
+
+class HttpServer {
+ public:
+  // Takes the service's address at once, before anything is shown, so that
+  // the window never shows a page of another program. Throws ListenError.
+  explicit HttpServer(Service& service);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Serves until the process ends; returns only when accepting connections
+  // fails for good, with the reason on the error stream.
+  void serve();
+
+ private:
+  Service& service_;
+  const std::filesystem::path static_folder_;
+  std::unique_ptr<HttpListener> listener_;
+};
+
+// Answers one parsed request as the server does (early refusals, page and
+// static folder, route table, wire replies) without a socket; `static_folder`
+// is the absolute static folder of the service.
 void handle_request(Service& service, const std::filesystem::path& static_folder,
                     const httplib::Request& req, httplib::Response& res);
 

@@ -36,10 +36,15 @@ bool is_json_media_type(std::string_view content_type) {
 
 }  // namespace
 
+bool is_form_media_type(std::string_view content_type) {
+  const std::string type = lower_ascii(trim_spaces(content_type));
+  return type.starts_with("multipart/") || type.starts_with("application/x-www-form-urlencoded");
+}
+
 const Json& Request::json() {
   if (!parsed_) {
     if (!is_json_media_type(content_type_)) {
-      throw HttpError(415, "요청 내용이 JSON 형식(application/json)이 아닙니다.");
+      throw HttpError(415, NOT_JSON_MESSAGE);
     }
     try {
       parsed_ = parse_json(body_);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/value.hpp"
 
@@ -16,6 +17,13 @@ class HttpError : public std::runtime_error {
   HttpError(int status, const std::string& message) : std::runtime_error(message), status(status) {}
   int status;
 };
+
+inline constexpr const char* NOT_JSON_MESSAGE =
+    "요청 내용이 JSON 형식(application/json)이 아닙니다.";
+
+// Form data, multipart or URL-encoded, in any spelling the HTTP library takes
+// apart itself.
+bool is_form_media_type(std::string_view content_type);
 
 class Request {
  public:

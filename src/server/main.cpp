@@ -1,6 +1,7 @@
 // The service without a window: the same working state, state files and
 // endpoints as the desktop program, for tests, benchmarks and a browser.
 #include <cstdio>
+#include <iostream>
 
 #include "app/http_server.hpp"
 #include "app/persistence.hpp"
@@ -11,7 +12,12 @@ int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   hakgeup::Service service;
   service.resource_folder = hakgeup::resource_folder();
-  hakgeup::load_configs(service.state);
-  hakgeup::serve(service);
-  return 1;  // serve returns only when it cannot listen
+  try {
+    hakgeup::HttpServer server(service);  // the port first: no other program's state is read
+    hakgeup::load_configs(service.state);
+    server.serve();
+  } catch (const hakgeup::ListenError& error) {
+    std::cerr << error.what() << std::endl;
+  }
+  return 1;  // serving ends only when the service cannot take connections
 }

@@ -40,6 +40,8 @@ PORT_LOCK = Path(tempfile.gettempdir()) / f"hakgeup-test-port-{PORT}.lock"
 START_TIMEOUT = 20.0
 PORT_WAIT = 60.0
 REQUEST_TIMEOUT = 60.0
+# What the server says on its error stream when another program holds the port.
+PORT_TAKEN = f"다른 프로그램이 이미 포트 {PORT}을 쓰고 있습니다"
 
 # status: int; headers: http.client.HTTPMessage (case-insensitive get);
 # body: raw bytes; json: the parsed body, or None when it is not JSON.
@@ -164,7 +166,7 @@ class Server:
         deadline = time.monotonic() + START_TIMEOUT
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
-                if "cannot listen" in self.stderr():
+                if PORT_TAKEN in self.stderr():
                     self.process = None
                     return False
                 raise RuntimeError(

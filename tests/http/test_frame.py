@@ -110,6 +110,14 @@ class StaticFolderTest(ServerTestCase):
                 self.assertEqual(reply.body, file.read_bytes())
                 self.assertTrue(reply.headers["Content-Type"].startswith(content_type))
 
+    def test_the_page_runs_only_its_own_files(self):
+        for path in ("/", "/static/index.html", "/static/js/api.js", "/static/css/app.css"):
+            reply = self.server.get(path)
+            self.assertEqual(reply.headers["Content-Security-Policy"],
+                             "default-src 'self'; img-src 'self' data:; "
+                             "style-src-attr 'unsafe-inline'", path)
+            self.assertEqual(reply.headers["X-Content-Type-Options"], "nosniff", path)
+
     def test_replies_go_out_uncompressed_whatever_the_client_accepts(self):
         # A browser accepts brotli; compressing large replies would delay every one.
         accepts = {"Accept-Encoding": "br, gzip, deflate"}
