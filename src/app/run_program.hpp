@@ -13,9 +13,9 @@ struct ProgramResult {
 };
 
 // Runs the program `argv[0]`, looked up on PATH, with the arguments `argv`
-// exactly as given; its standard input is /dev/null and its error stream is
-// ours. Waits until it ends. Throws std::runtime_error when it cannot be
-// started or is ended by a signal.
+// exactly as given; its standard input is /dev/null, its error stream is ours
+// and it inherits no other descriptor. Waits until it ends. Throws
+// std::runtime_error when it cannot be started or is ended by a signal.
 ProgramResult run_program(const std::vector<std::string>& argv);
 
 }  // namespace hakgeup
