@@ -223,16 +223,16 @@ void route_request(Service& service, const std::filesystem::path& static_folder,
   answer(service, req, res);
 }
 
-// What the user is told when the service's address cannot be taken.
-std::string listen_failure_message(std::error_code error) {
+// Why the service's address cannot be taken, and what the user can do.
+std::string listen_failure_reason(std::error_code error) {
   const std::string port = "포트 " + std::to_string(SERVICE_PORT);
   if (error == std::errc::address_in_use) {
-    return "학급편성 프로그램을 시작할 수 없습니다. 다른 프로그램이 이미 " + port +
+    return "다른 프로그램이 이미 " + port +
            "을 쓰고 있습니다. 학급편성 프로그램이 이미 열려 있으면 그 창을 쓰고, 아니면 " + port +
            "을 쓰는 프로그램을 닫은 뒤 다시 실행해 주세요.";
   }
-  return "학급편성 프로그램을 시작할 수 없습니다. " + port + "에서 연결을 받을 수 없습니다(" +
-         error.message() + "). 컴퓨터를 다시 시작한 뒤 다시 실행해 주세요.";
+  return port + "에서 연결을 받을 수 없습니다(" + error.message() +
+         "). 컴퓨터를 다시 시작한 뒤 다시 실행해 주세요.";
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ HttpServer::HttpServer(Service& service)
   server.Options(".*", route);
 
   if (const std::error_code error = server.bind(SERVICE_HOST, SERVICE_PORT)) {
-    throw ListenError(listen_failure_message(error));
+    throw ListenError(listen_failure_reason(error));
   }
 }
 

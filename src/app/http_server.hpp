@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "app/service.hpp"
 
@@ -17,11 +18,16 @@ namespace hakgeup {
 inline constexpr const char* SERVICE_HOST = "127.0.0.1";
 inline constexpr int SERVICE_PORT = 7297;
 
-// The service's address cannot be taken. The text tells the user, in Korean,
-// which port it is and what to do.
+// The service's address cannot be taken. what() is the whole Korean line for
+// the user: the headline, then the reason naming the port and what to do.
 class ListenError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  static constexpr const char* HEADLINE = "학급편성 프로그램을 시작할 수 없습니다.";
+
+  explicit ListenError(const std::string& reason)
+      : std::runtime_error(std::string(HEADLINE) + " " + reason), reason(reason) {}
+
+  const std::string reason;
 };
 
 class HttpListener;

@@ -8,11 +8,11 @@
 #include <stdexcept>
 
 #include "shell/main_thread.hpp"
+#include "shell/service_address.hpp"
 
 namespace hakgeup {
 namespace {
 
-constexpr const char* WINDOW_TITLE = "학급편성 프로그램";
 constexpr const char* FILTER_NAME = "Excel Files (*.xlsx)";
 constexpr const char* FILTER_PATTERN = "*.xlsx";
 
@@ -26,6 +26,29 @@ int to_gint(int64_t value) {
 struct GObjectUnref {
   void operator()(gpointer object) const { g_object_unref(object); }
 };
+
+// The web view goes nowhere but the service's own page, and opens no window.
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                       WebKitPolicyDecisionType type, gpointer) {
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      if (is_service_address(uri)) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    default:
+      return FALSE;  // responses to the page's own requests: as WebKit decides
+  }
+}
 
 }  // namespace
 
@@ -44,6 +67,7 @@ GtkMainWindow::GtkMainWindow(const std::optional<WindowPosition>& position)
   gtk_window_set_decorated(window, FALSE);
   if (position) gtk_window_move(window, to_gint(position->x), to_gint(position->y));
   gtk_container_add(GTK_CONTAINER(window_), web_view_);
+  g_signal_connect(web_view_, "decide-policy", G_CALLBACK(decide_policy), nullptr);
 
   g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                      static_cast<GtkMainWindow*>(self)->window_ = nullptr;

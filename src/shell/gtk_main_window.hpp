@@ -12,6 +12,8 @@
 
 namespace hakgeup {
 
+inline constexpr const char* WINDOW_TITLE = "학급편성 프로그램";
+
 class GtkMainWindow : public Window {
  public:
   // Creates the window, not yet shown, on the GTK main thread after gtk_init.

@@ -1,9 +1,10 @@
-// The desktop program: restores the working state, opens the frameless main
-// window on the service's page and serves that page from a background thread.
+// The desktop program: takes the service's address, restores the working
+// state, opens the frameless main window on the service's page and serves that
+// page from a background thread.
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -13,15 +14,40 @@
 #include "app/window_endpoints.hpp"
 #include "shell/gtk_main_window.hpp"
 #include "shell/screens.hpp"
+#include "shell/service_address.hpp"
 
 using namespace hakgeup;
+
+namespace {
+
+// Tells the user why the program cannot start, until they close the message.
+void show_start_failure(const ListenError& error) {
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                             GTK_BUTTONS_NONE, "%s", ListenError::HEADLINE);
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", error.reason.c_str());
+  gtk_dialog_add_button(GTK_DIALOG(dialog), "닫기", GTK_RESPONSE_CLOSE);
+  gtk_window_set_title(GTK_WINDOW(dialog), WINDOW_TITLE);
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+}
+
+}  // namespace
 
 int main() {
   Service service;
   service.resource_folder = resource_folder();
+  gtk_init(nullptr, nullptr);
+  // The address first: the window never opens on a page of another program.
+  std::unique_ptr<HttpServer> server;
+  try {
+    server = std::make_unique<HttpServer>(service);
+  } catch (const ListenError& error) {
+    std::cerr << error.what() << std::endl;
+    show_start_failure(error);
+    return 1;
+  }
   load_configs(service.state);
 
-  gtk_init(nullptr, nullptr);
   std::optional<WindowPosition> position;
   try {
     position = centred_position(list_screens());
@@ -31,10 +57,10 @@ int main() {
   GtkMainWindow window(position);
   service.main_window = &window;
 
-  std::thread(serve, std::ref(service)).detach();
-  // The service's time to begin listening before the page loads.
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  window.show("http://" + std::string(SERVICE_HOST) + ":" + std::to_string(SERVICE_PORT) + "/");
+  // The address is taken already: the page's first request waits for the
+  // server thread, however late that begins.
+  std::thread([&server] { server->serve(); }).detach();
+  window.show(service_page_address());
   gtk_main();
   // The window has closed.
   end_process(service);

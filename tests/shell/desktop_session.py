@@ -23,6 +23,7 @@ import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -176,32 +177,43 @@ class VirtualDisplay:
 
 
 class DesktopProgram:
-    """build/hakgeup in a fresh working directory on a virtual display."""
+    """build/hakgeup (or a copy of it: `program`) in a fresh working directory
+    on a virtual display. With `hold_port` another program, standing in for
+    whatever a user may run, listens on the service's port first: its socket
+    is `port_holder`."""
 
-    def __init__(self, display, extra_path=None):
+    def __init__(self, display, extra_path=None, program=PROGRAM, hold_port=False):
         self.display = display
         self.workdir = Path(tempfile.mkdtemp(prefix="hakgeup-desktop-"))
         self.extra_path = extra_path
+        self.program = program
+        self.hold_port = hold_port
+        self.port_holder = None
         self.process = None
         self.started_at = None
         self._lock = None
 
     def __enter__(self):
-        if not PROGRAM.exists():
-            raise RuntimeError(f"{PROGRAM} not built")
+        if not self.program.exists():
+            raise RuntimeError(f"{self.program} not built")
         self._lock = open(PORT_LOCK, "a")
         fcntl.flock(self._lock, fcntl.LOCK_EX)
+        if self.hold_port:
+            self.port_holder = socket.create_server((HOST, PORT))
         env = dict(self.display.env)
         if self.extra_path:
             env["PATH"] = f"{self.extra_path}{os.pathsep}{env.get('PATH', '')}"
         with open(self.workdir / "stdout", "wb") as out, open(self.workdir / "stderr", "wb") as err:
             self.started_at = time.monotonic()
-            self.process = _spawn([str(PROGRAM)], cwd=self.workdir, env=env, stdout=out, stderr=err)
+            self.process = _spawn([str(self.program)], cwd=self.workdir, env=env, stdout=out,
+                                  stderr=err)
         return self
 
     def __exit__(self, *exc):
         if self.process is not None:
             _end(self.process)
+        if self.port_holder is not None:
+            self.port_holder.close()
         if self._lock is not None:
             fcntl.flock(self._lock, fcntl.LOCK_UN)
             self._lock.close()
