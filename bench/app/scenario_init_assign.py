@@ -5,6 +5,7 @@ Usage: /usr/bin/python3 bench/app/scenario_init_assign.py <build dir>
 Targets: init within 40 ms, assign within 120 ms (median of the runs).
 Beside the wall-clock time of each request it reports the server's own CPU
 time per request, which other programs on a busy machine do not inflate.
+Requests go over one kept-alive connection, as the page sends them.
 """
 
 import os
@@ -22,7 +23,7 @@ if len(sys.argv) > 1:
 
 import xlsxwriter  # noqa: E402
 
-from harness import Server, make_zenity_stub  # noqa: E402
+from harness import KeptAliveClient, Server, make_zenity_stub  # noqa: E402
 
 STUDENTS = 10_000
 CLASSES = 30
@@ -49,13 +50,13 @@ def cpu_ms(pid):
     return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
 
 
-def measure(server, method, path, body=None):
+def measure(server, client, method, path, body=None):
     """Median, minimum and maximum wall-clock ms, and the server's mean CPU ms."""
     times = []
     cpu_before = cpu_ms(server.process.pid)
     for _ in range(RUNS):
         start = time.perf_counter()
-        reply = server.request(method, path, body)
+        reply = client.request(method, path, body)
         times.append((time.perf_counter() - start) * 1000)
         if reply.status != 200 or (isinstance(reply.json, dict) and reply.json.get("ok") is False):
             raise RuntimeError(f"{path}: {reply.status} {reply.body[:200]!r}")
@@ -69,13 +70,16 @@ def main():
         write_roster(roster)
         stub = make_zenity_stub(Path(scratch) / "bin", str(roster))
         server = Server(path_prefix=stub).start()
+        client = KeptAliveClient()
         try:
-            loaded = server.post("/api/load_excel", {})
+            loaded = client.request("POST", "/api/load_excel", {})
             if not (loaded.json or {}).get("ok"):
                 raise RuntimeError(f"load_excel: {loaded.body[:200]!r}")
-            figures = {"assign": measure(server, "POST", "/api/assign", {"num_classes": CLASSES}),
-                       "init": measure(server, "GET", "/api/init")}
+            figures = {
+                "assign": measure(server, client, "POST", "/api/assign", {"num_classes": CLASSES}),
+                "init": measure(server, client, "GET", "/api/init")}
         finally:
+            client.close()
             server.cleanup()
     for name, (median, low, high, cpu) in figures.items():
         target = TARGETS_MS[name]

@@ -215,30 +215,13 @@ class Server:
     # -- requests -------------------------------------------------------------
 
     def request(self, method, path, body=None, headers=None, content_type=None):
-        """Sends one request. `body` may be bytes, text or a JSON value (sent
-        as UTF-8 JSON with content type application/json unless `content_type`
-        says otherwise). Headers given in `headers` replace the defaults."""
-        all_headers = {}
-        if body is not None and not isinstance(body, (bytes, str)):
-            body = json.dumps(body, ensure_ascii=False).encode("utf-8")
-            all_headers["Content-Type"] = "application/json"
-        elif isinstance(body, str):
-            body = body.encode("utf-8")
-        if content_type is not None:
-            all_headers["Content-Type"] = content_type
-        all_headers.update(headers or {})
+        """Sends one request on a connection of its own. `body` may be bytes,
+        text or a JSON value (sent as UTF-8 JSON with content type
+        application/json unless `content_type` says otherwise). Headers given
+        in `headers` replace the defaults."""
         connection = http.client.HTTPConnection(HOST, PORT, timeout=REQUEST_TIMEOUT)
         try:
-            skip_host = any(k.lower() == "host" for k in all_headers)
-            connection.putrequest(method, path, skip_host=skip_host, skip_accept_encoding=True)
-            for name, value in all_headers.items():
-                connection.putheader(name, value)
-            if body is not None:
-                connection.putheader("Content-Length", str(len(body)))
-            connection.endheaders(body)
-            response = connection.getresponse()
-            raw = response.read()
-            return Reply(response.status, response.headers, raw, _parse(raw))
+            return _exchange(connection, method, path, body, headers, content_type)
         finally:
             connection.close()
 
@@ -247,6 +230,51 @@ class Server:
 
     def post(self, path, json_body=None, headers=None, content_type=None):
         return self.request("POST", path, json_body, headers=headers, content_type=content_type)
+
+
+class KeptAliveClient:
+    """Requests over one connection kept open, as the page's web view sends
+    them; a new one is opened when the service has ended the last."""
+
+    def __init__(self):
+        self.connection = http.client.HTTPConnection(HOST, PORT, timeout=REQUEST_TIMEOUT)
+
+    def request(self, method, path, body=None, headers=None, content_type=None):
+        """As Server.request."""
+        reused = self.connection.sock is not None
+        try:
+            return _exchange(self.connection, method, path, body, headers, content_type)
+        except (http.client.RemoteDisconnected, ConnectionResetError, BrokenPipeError):
+            # The service ended an idle connection before this request reached it.
+            self.connection.close()
+            if not reused:
+                raise
+            return _exchange(self.connection, method, path, body, headers, content_type)
+
+    def close(self):
+        self.connection.close()
+
+
+def _exchange(connection, method, path, body, headers, content_type):
+    all_headers = {}
+    if body is not None and not isinstance(body, (bytes, str)):
+        body = json.dumps(body, ensure_ascii=False).encode("utf-8")
+        all_headers["Content-Type"] = "application/json"
+    elif isinstance(body, str):
+        body = body.encode("utf-8")
+    if content_type is not None:
+        all_headers["Content-Type"] = content_type
+    all_headers.update(headers or {})
+    skip_host = any(k.lower() == "host" for k in all_headers)
+    connection.putrequest(method, path, skip_host=skip_host, skip_accept_encoding=True)
+    for name, value in all_headers.items():
+        connection.putheader(name, value)
+    if body is not None:
+        connection.putheader("Content-Length", str(len(body)))
+    connection.endheaders(body)
+    response = connection.getresponse()
+    raw = response.read()
+    return Reply(response.status, response.headers, raw, _parse(raw))
 
 
 def _die_with_parent():
