@@ -16,12 +16,11 @@ class PortTakenTest(unittest.TestCase):
     def test_the_server_says_what_to_do_and_fails(self):
         workdir = Path(tempfile.mkdtemp(prefix="hakgeup-work-"))
         self.addCleanup(shutil.rmtree, workdir, True)
-        with open(PORT_LOCK, "a") as lock, socket.socket() as holder:
+        with open(PORT_LOCK, "a") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
-            holder.bind((HOST, PORT))
-            holder.listen()
-            done = subprocess.run([str(SERVER_BINARY)], cwd=workdir, capture_output=True,
-                                  stdin=subprocess.DEVNULL, timeout=20)
+            with socket.create_server((HOST, PORT)):
+                done = subprocess.run([str(SERVER_BINARY)], cwd=workdir, capture_output=True,
+                                      stdin=subprocess.DEVNULL, timeout=20)
         self.assertNotEqual(done.returncode, 0)
         self.assertEqual(done.stdout, b"")
         self.assertEqual(done.stderr.decode(),
