@@ -12,20 +12,11 @@
 #include <numeric>
 #include <utility>
 
+#include "core/scaled_values.hpp"
+
 namespace hakgeup {
 
 namespace {
-
-// A finite double as mantissa * 2^exponent, the mantissa a whole number below 2^53.
-struct BinaryParts {
-  std::int64_t mantissa;
-  long exponent;
-};
-BinaryParts binary_parts(double x) {
-  int exponent = 0;
-  const double fraction = std::frexp(x, &exponent);
-  return {static_cast<std::int64_t>(std::ldexp(fraction, 53)), exponent - 53L};
-}
 
 long bit_length(const mpz_class& z) {
   return static_cast<long>(mpz_sizeinbase(z.get_mpz_t(), 2));
@@ -73,31 +64,6 @@ double nearest_sqrt_quotient(const mpz_class& num, const mpz_class& den, long ex
   mpz_sqrtrem(root.get_mpz_t(), root_rest.get_mpz_t(), q.get_mpz_t());
   root = 2 * root + (r != 0 || root_rest != 0 ? 1 : 0);
   return nearest_double(false, root, exponent - half);
-}
-
-// Finite doubles as whole numbers over one common power of two: value_i = whole[i] * 2^exponent.
-struct ScaledValues {
-  std::vector<mpz_class> whole;
-  long exponent = 0;
-  mpz_class sum;
-};
-ScaledValues scaled(std::span<const double> values) {
-  std::vector<BinaryParts> parts;
-  parts.reserve(values.size());
-  ScaledValues out;
-  out.exponent = 0;
-  for (size_t i = 0; i < values.size(); ++i) {
-    parts.push_back(binary_parts(values[i]));
-    if (i == 0 || parts[i].exponent < out.exponent) out.exponent = parts[i].exponent;
-  }
-  out.whole.reserve(values.size());
-  for (const BinaryParts& p : parts) {
-    mpz_class w(static_cast<long>(p.mantissa));
-    w <<= p.exponent - out.exponent;
-    out.sum += w;
-    out.whole.push_back(std::move(w));
-  }
-  return out;
 }
 
 // Reorders records stably so that their keys (keys[i] belongs to records[i]) follow `before`.

@@ -8,7 +8,7 @@
 
 #include "core/groups_of.hpp"
 #include "core/identity.hpp"
-#include "core/numeric.hpp"
+#include "core/score_spread.hpp"
 
 namespace hakgeup {
 namespace {
@@ -30,25 +30,6 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     text += parts[i];
   }
   return text;
-}
-
-// A class average keeps its kind: an empty class averages the whole number 0,
-// every other class a decimal number. A difference is whole only between wholes.
-struct Average {
-  double value;
-  bool whole;
-};
-
-Average class_average(const ClassList& members) {
-  if (members.empty()) return {0, true};
-  std::vector<double> scores;
-  scores.reserve(members.size());
-  for (const Record& r : members) scores.push_back(score_value(*r));
-  return {exact_mean(scores), false};
-}
-
-std::string rounded_text(const Average& a) {
-  return a.whole ? value_text(Json(static_cast<int64_t>(a.value))) : decimal_text(round1(a.value));
 }
 
 // Records every student's class (a later placement replaces an earlier one) and
@@ -79,21 +60,14 @@ void check_duplicates(const std::vector<std::string>& duplicates, Json& errors, 
 }
 
 void check_spread(const Classes& class_data, Json& warnings, Json& successes) {
-  Average max = class_average(class_data.front());
-  Average min = max;
-  for (size_t c = 1; c < class_data.size(); ++c) {
-    Average a = class_average(class_data[c]);
-    if (a.value > max.value) max = a;
-    if (a.value < min.value) min = a;
-  }
-  Average diff{max.value - min.value, max.whole && min.whole};
-  if (diff.value > SCORE_SPREAD_LIMIT) {
-    warnings.push_back("(성적 편차) 최고 평균(" + rounded_text(max) + "점)과 최저 평균(" +
-                       rounded_text(min) + "점)의 차이가 " + rounded_text(diff) +
-                       "점으로 기준치(15점)를 초과합니다.");
+  const ScoreSpread spread = score_spread(class_data);
+  if (spread.difference.value > SCORE_SPREAD_LIMIT) {
+    warnings.push_back("(성적 편차) 최고 평균(" + one_decimal_text(spread.highest) +
+                       "점)과 최저 평균(" + one_decimal_text(spread.lowest) + "점)의 차이가 " +
+                       one_decimal_text(spread.difference) + "점으로 기준치(15점)를 초과합니다.");
   } else {
     successes.push_back("(성적 편차) 반별 성적 평균 편차가 안정적입니다. (최대 편차 " +
-                        rounded_text(diff) + "점)");
+                        one_decimal_text(spread.difference) + "점)");
   }
 }
 

@@ -1,0 +1,33 @@
+// The spread of the class score averages: the highest class average minus the
+// lowest, as verification reports it and the balance proposal shows it.
+#pragma once
+
+#include <string>
+
+#include "core/value.hpp"
+
+namespace hakgeup {
+
+// A class average keeps its kind: an empty class averages the whole number 0,
+// every other class a decimal number. A difference is whole only between wholes.
+struct ClassAverage {
+  double value;
+  bool whole;
+};
+
+// The mean of the members' score values; throws the score error.
+ClassAverage class_average(const ClassList& members);
+
+struct ScoreSpread {
+  ClassAverage highest;  // among equal averages the first class supplies the value
+  ClassAverage lowest;
+  ClassAverage difference;  // unrounded
+};
+
+// class_data must hold at least one class.
+ScoreSpread score_spread(const Classes& class_data);
+
+// One-decimal rounding of the value in its value text: "68.5", or "0" for the whole 0.
+std::string one_decimal_text(const ClassAverage& a);
+
+}  // namespace hakgeup
