@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/class_list_change.hpp"
 #include "app/endpoint_replies.hpp"
-#include "app/persistence.hpp"
 #include "app/result_build.hpp"
 
 namespace hakgeup {
@@ -46,19 +45,6 @@ std::string trimmed_name(const Json& record) {
   return name ? trimmed_text(*name) : std::string();
 }
 
-void take_snapshot(State& state) {
-  auto snapshot = std::make_shared<Snapshot>();
-  snapshot->classes = state.class_data;
-  state.history.push_back(std::move(snapshot));
-}
-
-// The result of the class lists as they now stand, written to the state files.
-Json rebuilt_and_saved(State& state) {
-  Json result = _get_result_data(state);
-  save_configs(state);
-  return result;
-}
-
 }  // namespace
 
 Json api_move_student(Service& service, Request& request) {
@@ -77,7 +63,7 @@ Json api_move_student(Service& service, Request& request) {
   const auto class_count = static_cast<int64_t>(state.class_data.size());
   const auto in_range = [&](int64_t k) { return k >= 1 && k <= class_count; };
   if (!in_range(*from) || !in_range(*to)) {
-    if (class_count == 0) return refusal("배정 결과가 없습니다. 먼저 반 배정을 실행하세요.");
+    if (class_count == 0) return refusal(NO_ASSIGNMENT);
     return refusal("반 번호는 1부터 " + std::to_string(class_count) + "까지입니다.");
   }
 
