@@ -1,0 +1,565 @@
+#include "core/swap_search.hpp"
+
+#include <gmpxx.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "core/scaled_values.hpp"
+
+namespace hakgeup {
+namespace {
+
+// Students of one kind share their gender kind (boy, girl, other) and their
+// former class (or none): swapping two of one kind changes no count.
+constexpr size_t GENDER_KINDS = 3;
+constexpr size_t COUNTED_GENDERS = 2;  // boys and girls; others count in neither
+
+size_t gender_kind(Gender gender) {
+  switch (gender) {
+    case Gender::MALE:
+      return 0;
+    case Gender::FEMALE:
+      return 1;
+    case Gender::OTHER:
+      break;
+  }
+  return 2;
+}
+
+// The exact ground of the score comparisons: every score as a whole number on
+// one common scale, and a common multiple of the class sizes, so that every
+// class average times that multiple is a whole number too.
+struct ExactScores {
+  std::vector<mpz_class> scores;
+  mpz_class size_multiple = 1;
+};
+
+ExactScores exact_scores(const PlacedStudents& placed) {
+  std::vector<double> scores;
+  scores.reserve(placed.students.size());
+  std::vector<unsigned long> sizes(placed.class_count);
+  for (const PlacedStudent& s : placed.students) {
+    scores.push_back(s.score);
+    ++sizes[s.class_index];
+  }
+  ExactScores exact;
+  exact.scores = scaled(scores).whole;
+  // A power of two common to every score plays no part in a comparison.
+  std::optional<mp_bitcnt_t> common_twos;
+  for (const mpz_class& w : exact.scores) {
+    if (w == 0) continue;
+    const mp_bitcnt_t twos = mpz_scan1(w.get_mpz_t(), 0);
+    common_twos = common_twos ? std::min(*common_twos, twos) : twos;
+  }
+  if (common_twos) {
+    for (mpz_class& w : exact.scores) w >>= *common_twos;
+  }
+  mpz_ptr multiple = exact.size_multiple.get_mpz_t();
+  for (unsigned long size : sizes) {
+    if (size > 0) mpz_lcm_ui(multiple, multiple, size);
+  }
+  return exact;
+}
+
+// Every value the search computes is at most eight times the largest score
+// times the size multiple; whether all of them stay well inside 128 bits.
+bool fits_128_bits(const ExactScores& exact) {
+  size_t score_bits = 0;
+  for (const mpz_class& w : exact.scores) {
+    score_bits = std::max(score_bits, mpz_sizeinbase(w.get_mpz_t(), 2));
+  }
+  return score_bits + mpz_sizeinbase(exact.size_multiple.get_mpz_t(), 2) <= 120;
+}
+
+template <class Integer>
+Integer integer_from(const mpz_class& z);
+
+template <>
+mpz_class integer_from<mpz_class>(const mpz_class& z) {
+  return z;
+}
+
+template <>
+__int128 integer_from<__int128>(const mpz_class& z) {
+  uint64_t words[2] = {0, 0};
+  mpz_export(words, nullptr, -1, sizeof(uint64_t), 0, 0, z.get_mpz_t());  // the magnitude
+  const __int128 magnitude = static_cast<__int128>(words[1]) << 64 | words[0];
+  return sgn(z) < 0 ? -magnitude : magnitude;
+}
+
+// The search over one set of classes, in exact arithmetic on `Integer`.
+template <class Integer>
+class SwapSearch {
+ public:
+  SwapSearch(const PlacedStudents& placed, const ExactScores& exact)
+      : class_count_(placed.class_count),
+        former_kinds_(placed.former_class_count + 1),
+        kind_count_(GENDER_KINDS * former_kinds_),
+        students_(placed.students.size()),
+        classes_(class_count_),
+        bucket_(class_count_ * kind_count_),
+        former_count_(class_count_ * placed.former_class_count),
+        former_share_(placed.former_class_shares),
+        separation_count_(class_count_ * placed.separation_groups.size()) {
+    std::vector<char> joined(students_.size());
+    for (const std::vector<size_t>& group : placed.join_groups) {
+      for (size_t s : group) joined[s] = 1;
+    }
+    for (size_t g = 0; g < placed.separation_groups.size(); ++g) {
+      for (size_t s : placed.separation_groups[g]) students_[s].separation_groups.push_back(g);
+    }
+    for (size_t s = 0; s < students_.size(); ++s) {
+      const PlacedStudent& p = placed.students[s];
+      Student& student = students_[s];
+      student.gender = gender_kind(p.gender);
+      student.former = p.former_class == NO_FORMER_CLASS ? NO_FORMER : p.former_class;
+      student.score = integer_from<Integer>(exact.scores[s]);
+      ++classes_[p.class_index].size;
+      enter(s, p.class_index, !joined[s]);
+    }
+    const Integer size_multiple = integer_from<Integer>(exact.size_multiple);
+    for (ClassState& c : classes_) {
+      c.weight = c.size > 0 ? Integer(size_multiple / c.size) : Integer(0);
+      c.average = c.score_sum * c.weight;
+    }
+    refresh_measures();
+    start_spread_ = highest_ - lowest_;
+    start_excess_ = largest_excess();
+  }
+
+  std::vector<StudentSwap> run() {
+    if (class_count_ < 2) return {};
+    for (;;) {
+      const bool counted = improve_counts();
+      const bool narrowed = narrow_spread();
+      if (!counted && !narrowed) return swaps_;
+    }
+  }
+
+ private:
+  static constexpr size_t NO_FORMER = static_cast<size_t>(-1);
+
+  struct Student {
+    size_t class_index = 0;
+    size_t gender = 0;  // gender kind
+    size_t former = 0;  // former class number, or NO_FORMER
+    Integer score = 0;
+    std::vector<size_t> separation_groups;
+  };
+
+  struct ClassState {
+    int64_t size = 0;
+    Integer score_sum = 0;
+    // weight = size multiple / size, and average = score sum * weight: the
+    // class average times the size multiple, a whole number that orders the
+    // classes as their averages do.
+    Integer weight = 0;
+    Integer average = 0;
+    int64_t gender_count[COUNTED_GENDERS] = {0, 0};
+    std::vector<size_t> kinds;  // the kinds of its movable students, ascending
+  };
+
+  // The spread of the averages (scaled), then how many classes hold the
+  // highest or the lowest average: smaller is better, in that order.
+  struct Spread {
+    Integer spread;
+    int64_t ties;
+    bool operator<(const Spread& o) const {
+      return spread < o.spread || (spread == o.spread && ties < o.ties);
+    }
+  };
+
+  // The highest and lowest averages of all classes but two, and how many
+  // classes hold each.
+  struct Extremes {
+    bool any = false;
+    Integer highest = 0;
+    int64_t at_highest = 0;
+    Integer lowest = 0;
+    int64_t at_lowest = 0;
+  };
+
+  struct Pick {
+    size_t first;
+    size_t second;
+    Spread after;
+  };
+
+  // How a swap of a student of kind `first` from class a with one of kind
+  // `second` from class b changes the two counting potentials:
+  //   genders: the sum over classes of boys squared plus girls squared, which
+  //     falls only when a count moves between classes two or more apart, so it
+  //     rests once every two classes are within one of each other;
+  //   formers: the crowding, the sum over classes and former classes of the
+  //     square of the students beyond the even share plus one, which is zero
+  //     exactly when the former-class mix meets its target.
+  struct CountGain {
+    int64_t genders;
+    int64_t formers;
+    size_t first_kind;
+    size_t second_kind;
+    auto operator<=>(const CountGain&) const = default;
+  };
+
+  size_t kind_of(const Student& s) const {
+    return s.gender * former_kinds_ + (s.former == NO_FORMER ? former_kinds_ - 1 : s.former);
+  }
+  size_t gender_of_kind(size_t kind) const { return kind / former_kinds_; }
+  size_t former_of_kind(size_t kind) const {
+    const size_t former = kind % former_kinds_;
+    return former + 1 == former_kinds_ ? NO_FORMER : former;
+  }
+  size_t former_cell(size_t c, size_t former) const { return c * (former_kinds_ - 1) + former; }
+  size_t separation_cell(size_t group, size_t c) const { return group * class_count_ + c; }
+  std::vector<size_t>& bucket(size_t c, size_t kind) { return bucket_[c * kind_count_ + kind]; }
+
+  // --- Priorities 1 and 2: the counts of genders and former classes ---------
+
+  // Sweeps over every pair of classes, swapping within a pair while a swap
+  // lowers the counting potentials, until a whole sweep makes no swap.
+  bool improve_counts() {
+    bool any = false;
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (size_t a = 0; a < class_count_; ++a) {
+        for (size_t b = a + 1; b < class_count_; ++b) {
+          while (improve_counts_between(a, b)) changed = any = true;
+        }
+      }
+    }
+    return any;
+  }
+
+  // Makes the swap between classes a and b that lowers the counting
+  // potentials most, among the kinds whose students allow one; false when none.
+  bool improve_counts_between(size_t a, size_t b) {
+    gains_.clear();
+    for (size_t first : classes_[a].kinds) {
+      for (size_t second : classes_[b].kinds) {
+        if (first == second) continue;
+        const CountGain gain = count_gain(a, b, first, second);
+        const bool better = gain.genders < 0 || (gain.genders == 0 && gain.formers < 0);
+        if (better && keeps_gender_ranges(a, b, first, second) &&
+            keeps_former_excess(a, b, first, second)) {
+          gains_.push_back(gain);
+        }
+      }
+    }
+    std::sort(gains_.begin(), gains_.end());
+    const Extremes others = extremes_without(a, b);
+    for (const CountGain& gain : gains_) {
+      std::optional<Pick> pick = best_pair(a, b, gain.first_kind, gain.second_kind, others);
+      if (pick && !(start_spread_ < pick->after.spread)) {
+        swap(pick->first, pick->second);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  CountGain count_gain(size_t a, size_t b, size_t first, size_t second) const {
+    CountGain gain{0, 0, first, second};
+    const size_t first_gender = gender_of_kind(first), second_gender = gender_of_kind(second);
+    if (first_gender != second_gender) {
+      gain.genders = squares_change(first_gender, a, b) + squares_change(second_gender, b, a);
+    }
+    const size_t first_former = former_of_kind(first), second_former = former_of_kind(second);
+    if (first_former != second_former) {
+      gain.formers = crowding_change(first_former, a, b) + crowding_change(second_former, b, a);
+    }
+    return gain;
+  }
+
+  // The change of the boys' or girls' sum of squares when one of them goes
+  // from class `from` to class `to`.
+  int64_t squares_change(size_t gender, size_t from, size_t to) const {
+    if (gender >= COUNTED_GENDERS) return 0;
+    return 2 * (classes_[to].gender_count[gender] - classes_[from].gender_count[gender]) + 2;
+  }
+
+  int64_t crowding(size_t former, int64_t count) const {
+    const int64_t beyond = std::max<int64_t>(0, count - former_share_[former] - 1);
+    return beyond * beyond;
+  }
+
+  int64_t crowding_change(size_t former, size_t from, size_t to) const {
+    if (former == NO_FORMER) return 0;
+    const int64_t in_from = former_count_[former_cell(from, former)];
+    const int64_t in_to = former_count_[former_cell(to, former)];
+    return crowding(former, in_from - 1) - crowding(former, in_from) + crowding(former, in_to + 1) -
+           crowding(former, in_to);
+  }
+
+  // Whether neither the boys' nor the girls' range widens: a count that rises
+  // stays at most the highest, one that falls at least the lowest.
+  bool keeps_gender_ranges(size_t a, size_t b, size_t first, size_t second) const {
+    const size_t first_gender = gender_of_kind(first), second_gender = gender_of_kind(second);
+    if (first_gender == second_gender) return true;
+    const auto keeps = [&](size_t g, size_t from, size_t to) {
+      return g >= COUNTED_GENDERS || (classes_[to].gender_count[g] + 1 <= gender_max_[g] &&
+                                      classes_[from].gender_count[g] - 1 >= gender_min_[g]);
+    };
+    return keeps(first_gender, a, b) && keeps(second_gender, b, a);
+  }
+
+  // Whether no former-class count that rises goes further beyond its share
+  // than the largest excess at the start.
+  bool keeps_former_excess(size_t a, size_t b, size_t first, size_t second) const {
+    const size_t first_former = former_of_kind(first), second_former = former_of_kind(second);
+    if (first_former == second_former) return true;
+    const auto keeps = [&](size_t f, size_t to) {
+      return f == NO_FORMER ||
+             former_count_[former_cell(to, f)] + 1 - former_share_[f] <= start_excess_;
+    };
+    return keeps(first_former, b) && keeps(second_former, a);
+  }
+
+  // --- Priority 3: the spread of the class averages -------------------------
+
+  // Swaps students of one kind between a class at the highest or the lowest
+  // average and another class, the best swap first, while one narrows the
+  // spread or leaves fewer classes at its ends.
+  bool narrow_spread() {
+    bool any = false;
+    for (;;) {
+      const Spread now = spread_now();
+      std::optional<Pick> best;
+      for (size_t end = 0; end < class_count_; ++end) {
+        if (!at_an_end(end)) continue;
+        for (size_t c = 0; c < class_count_; ++c) {
+          if (c == end || (at_an_end(c) && c < end)) continue;
+          const Extremes others = extremes_without(end, c);
+          for (size_t kind : classes_[end].kinds) {
+            if (bucket(c, kind).empty()) continue;
+            std::optional<Pick> pick = best_pair(end, c, kind, kind, others);
+            if (pick && (!best || pick->after < best->after)) best = pick;
+          }
+        }
+      }
+      if (!best || !(best->after < now)) return any;
+      swap(best->first, best->second);
+      any = true;
+    }
+  }
+
+  bool at_an_end(size_t c) const {
+    return classes_[c].average == highest_ || classes_[c].average == lowest_;
+  }
+
+  Spread spread_now() const {
+    int64_t ties = 0;
+    for (size_t c = 0; c < class_count_; ++c) {
+      ties += (classes_[c].average == highest_) + (classes_[c].average == lowest_);
+    }
+    return {highest_ - lowest_, ties};
+  }
+
+  // --- Choosing the two students ---------------------------------------------
+
+  // Of the movable students of kind `first` in class a and of kind `second` in
+  // class b that may change places, the two whose swap leaves the narrowest
+  // spread. For a given first student the spread, as a function of the score
+  // difference, is convex and least where the two class averages meet, so
+  // only the nearest allowed partner on either side of that point is tried.
+  std::optional<Pick> best_pair(size_t a, size_t b, size_t first, size_t second,
+                                const Extremes& others) {
+    const std::vector<size_t>& firsts = bucket(a, first);
+    const std::vector<size_t>& seconds = bucket(b, second);
+    const Integer pull = classes_[b].average - classes_[a].average;
+    const Integer weights = classes_[a].weight + classes_[b].weight;
+    std::optional<Pick> best;
+    const auto consider = [&](size_t x, size_t y) {
+      const Spread after = spread_after(a, b, x, y, others);
+      if (!best || after < best->after) best = Pick{x, y, after};
+    };
+    for (size_t x : firsts) {
+      const auto meet = std::partition_point(seconds.begin(), seconds.end(), [&](size_t y) {
+        return (students_[y].score - students_[x].score) * weights < pull;
+      });
+      for (auto it = meet; it != seconds.end(); ++it) {
+        if (may_swap(x, *it, a, b)) {
+          consider(x, *it);
+          break;
+        }
+      }
+      for (auto it = meet; it != seconds.begin();) {
+        if (may_swap(x, *--it, a, b)) {
+          consider(x, *it);
+          break;
+        }
+      }
+    }
+    return best;
+  }
+
+  // Whether x (in class a) and y (in class b) may change places: neither comes
+  // into a class that holds another member of one of its separation groups.
+  bool may_swap(size_t x, size_t y, size_t a, size_t b) const {
+    return meets_no_partner(x, b, y) && meets_no_partner(y, a, x);
+  }
+
+  bool meets_no_partner(size_t s, size_t c, size_t leaving) const {
+    const std::vector<size_t>& groups_of_leaving = students_[leaving].separation_groups;
+    for (size_t g : students_[s].separation_groups) {
+      const bool leaving_is_partner = std::find(groups_of_leaving.begin(), groups_of_leaving.end(),
+                                                g) != groups_of_leaving.end();
+      if (separation_count_[separation_cell(g, c)] - leaving_is_partner > 0) return false;
+    }
+    return true;
+  }
+
+  Spread spread_after(size_t a, size_t b, size_t x, size_t y, const Extremes& others) const {
+    const Integer difference = students_[y].score - students_[x].score;
+    const Integer first = classes_[a].average + difference * classes_[a].weight;
+    const Integer second = classes_[b].average - difference * classes_[b].weight;
+    Integer highest = first < second ? second : first;
+    Integer lowest = first < second ? first : second;
+    if (others.any) {
+      if (highest < others.highest) highest = others.highest;
+      if (others.lowest < lowest) lowest = others.lowest;
+    }
+    int64_t ties =
+        (first == highest) + (second == highest) + (first == lowest) + (second == lowest);
+    if (others.any) {
+      ties += (others.highest == highest ? others.at_highest : 0) +
+              (others.lowest == lowest ? others.at_lowest : 0);
+    }
+    return {highest - lowest, ties};
+  }
+
+  Extremes extremes_without(size_t a, size_t b) const {
+    Extremes e;
+    // The first average met in the given order among the other classes, and
+    // how many of them hold it.
+    const auto first_of_others = [&](auto begin, auto end, Integer& value, int64_t& count) {
+      bool found = false;
+      for (auto it = begin; it != end; ++it) {
+        if (*it == a || *it == b) continue;
+        const Integer& average = classes_[*it].average;
+        if (found && average != value) break;
+        if (!found) value = average;
+        found = true;
+        ++count;
+      }
+      return found;
+    };
+    e.any = first_of_others(ranking_.begin(), ranking_.end(), e.highest, e.at_highest);
+    first_of_others(ranking_.rbegin(), ranking_.rend(), e.lowest, e.at_lowest);
+    return e;
+  }
+
+  // --- Moving students -------------------------------------------------------
+
+  void swap(size_t x, size_t y) {
+    const size_t a = students_[x].class_index, b = students_[y].class_index;
+    leave(x, a);
+    leave(y, b);
+    enter(x, b, true);
+    enter(y, a, true);
+    refresh_measures();
+    swaps_.push_back({x, y});
+  }
+
+  // Counts student s into class c (whose size is already counted); a movable
+  // student joins the bucket of its kind, kept by ascending score, then number.
+  void enter(size_t s, size_t c, bool movable) {
+    Student& student = students_[s];
+    ClassState& in = classes_[c];
+    student.class_index = c;
+    add_counts(student, c, +1);
+    in.score_sum += student.score;
+    in.average = in.score_sum * in.weight;
+    if (!movable) return;
+    const size_t kind = kind_of(student);
+    std::vector<size_t>& members = bucket(c, kind);
+    if (members.empty())
+      in.kinds.insert(std::lower_bound(in.kinds.begin(), in.kinds.end(), kind), kind);
+    members.insert(std::lower_bound(members.begin(), members.end(), s,
+                                    [&](size_t p, size_t q) {
+                                      return students_[p].score < students_[q].score ||
+                                             (students_[p].score == students_[q].score && p < q);
+                                    }),
+                   s);
+  }
+
+  // Counts a movable student s out of class c.
+  void leave(size_t s, size_t c) {
+    Student& student = students_[s];
+    ClassState& in = classes_[c];
+    add_counts(student, c, -1);
+    in.score_sum -= student.score;
+    in.average = in.score_sum * in.weight;
+    const size_t kind = kind_of(student);
+    std::vector<size_t>& members = bucket(c, kind);
+    members.erase(std::find(members.begin(), members.end(), s));
+    if (members.empty()) in.kinds.erase(std::lower_bound(in.kinds.begin(), in.kinds.end(), kind));
+  }
+
+  void add_counts(const Student& student, size_t c, int64_t step) {
+    if (student.gender < COUNTED_GENDERS) classes_[c].gender_count[student.gender] += step;
+    if (student.former != NO_FORMER) former_count_[former_cell(c, student.former)] += step;
+    for (size_t g : student.separation_groups) separation_count_[separation_cell(g, c)] += step;
+  }
+
+  // The ranking by average, the ends of the spread and the gender ranges of
+  // the classes as they now stand.
+  void refresh_measures() {
+    ranking_.resize(class_count_);
+    for (size_t c = 0; c < class_count_; ++c) ranking_[c] = c;
+    std::sort(ranking_.begin(), ranking_.end(), [&](size_t a, size_t b) {
+      return classes_[b].average < classes_[a].average ||
+             (classes_[a].average == classes_[b].average && a < b);
+    });
+    highest_ = classes_[ranking_.front()].average;
+    lowest_ = classes_[ranking_.back()].average;
+    for (size_t g = 0; g < COUNTED_GENDERS; ++g) {
+      gender_min_[g] = gender_max_[g] = classes_.front().gender_count[g];
+      for (const ClassState& c : classes_) {
+        gender_min_[g] = std::min(gender_min_[g], c.gender_count[g]);
+        gender_max_[g] = std::max(gender_max_[g], c.gender_count[g]);
+      }
+    }
+  }
+
+  // The most students of one former class in one class beyond its share.
+  int64_t largest_excess() const {
+    int64_t excess = 0;
+    for (size_t c = 0; c < class_count_; ++c) {
+      for (size_t f = 0; f + 1 < former_kinds_; ++f) {
+        excess = std::max(excess, former_count_[former_cell(c, f)] - former_share_[f]);
+      }
+    }
+    return excess;
+  }
+
+  const size_t class_count_;
+  const size_t former_kinds_;  // the former classes and "none"
+  const size_t kind_count_;
+  std::vector<Student> students_;
+  std::vector<ClassState> classes_;
+  std::vector<std::vector<size_t>> bucket_;  // movable students by class and kind
+  std::vector<int64_t> former_count_;        // by class and former class
+  const std::vector<int64_t> former_share_;  // by former class: even share rounded up
+  std::vector<int64_t> separation_count_;    // by separation group and class
+  std::vector<size_t> ranking_;              // classes by descending average, then number
+  Integer highest_ = 0;
+  Integer lowest_ = 0;
+  int64_t gender_min_[COUNTED_GENDERS] = {0, 0};
+  int64_t gender_max_[COUNTED_GENDERS] = {0, 0};
+  Integer start_spread_ = 0;
+  int64_t start_excess_ = 0;
+  std::vector<CountGain> gains_;
+  std::vector<StudentSwap> swaps_;
+};
+
+}  // namespace
+
+std::vector<StudentSwap> find_balancing_swaps(const PlacedStudents& placed) {
+  const ExactScores exact = exact_scores(placed);
+  if (fits_128_bits(exact)) return SwapSearch<__int128>(placed, exact).run();
+  return SwapSearch<mpz_class>(placed, exact).run();
+}
+
+}  // namespace hakgeup
