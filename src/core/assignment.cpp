@@ -141,8 +141,8 @@ class Engine {
   // The roster student an entry names, or none after the diagnostic line when it
   // names none or several.
   std::optional<size_t> matched_student(const Json& entry, std::string_view tag) {
-    EngineMatch match = roster_.match(entry);
-    if (match.count == 1) return match.student;
+    RecordMatch match = roster_.match(entry);
+    if (match.count == 1) return match.first;
     const Json* name = field(entry, "이름");
     diagnostics_ << tag << " '" << value_text(name ? *name : Json()) << "' 매칭 " << match.count
                  << "명 → 건너뜀\n";

@@ -4,12 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
-#include "core/identity.hpp"
+#include "core/match_index.hpp"
 #include "core/value.hpp"
 
 namespace hakgeup {
@@ -25,13 +22,6 @@ struct EngineStudent {
   Gender gender;     // "성별" compared exactly with "남" and "여"
 };
 
-// What matching one group entry found: how many roster records, and the first
-// of them in score order.
-struct EngineMatch {
-  size_t count = 0;
-  size_t student = 0;
-};
-
 class EngineRoster {
  public:
   // Reads every score before any identity key, so a score error wins over a
@@ -40,24 +30,17 @@ class EngineRoster {
 
   // In score order: descending score, equal scores in roster order.
   const std::vector<EngineStudent>& students() const { return students_; }
-  size_t key_count() const { return key_numbers_.size(); }
-  size_t name_count() const { return by_name_.size(); }
+  size_t key_count() const { return index_.key_count(); }
+  size_t name_count() const { return index_.name_count(); }
 
-  // The same records as match_student over the score-ordered roster, counted.
-  // Throws the norm error for an entry whose "반" or "번호" reads as infinity.
-  EngineMatch match(const Json& entry) const;
+  // The same records as match_student over the score-ordered roster, counted;
+  // "first" is a position in students(). Throws the norm error for an entry
+  // whose "반" or "번호" reads as infinity.
+  RecordMatch match(const Json& entry) const { return index_.match(entry); }
 
  private:
-  struct PairHash {
-    size_t operator()(const std::pair<size_t, size_t>& p) const;
-  };
-
   std::vector<EngineStudent> students_;
-  std::unordered_map<Uid, size_t, UidHash> key_numbers_;
-  std::unordered_map<std::string, size_t> name_numbers_;
-  std::vector<EngineMatch> by_name_;  // by name number
-  std::unordered_map<std::pair<size_t, size_t>, EngineMatch, PairHash>
-      by_name_and_key_;  // by (name number, key number)
+  MatchIndex index_;
 };
 
 }  // namespace hakgeup

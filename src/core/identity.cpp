@@ -100,7 +100,7 @@ std::vector<Record> match_student(const std::vector<Record>& all_s, const Json& 
   const Uid key = uid(rec);
   std::string name_buffer;
   const std::string name(trimmed_field(rec, "이름", name_buffer));
-  const bool composite = !key.ban.empty() && !key.bun.empty();
+  const bool composite = names_by_key(key);
 
   std::vector<Record> found;
   for (const Record& student : all_s) {

@@ -25,8 +25,14 @@ struct UidHash {
 // The identity key of a student record or group entry (absent fields count as "").
 Uid uid(const Json& record);
 
+// Whether a group entry with this identity key names its student by key and
+// name (both 반 and 번호 normalise to non-empty texts) or by name alone.
+inline bool names_by_key(const Uid& key) {
+  return !key.ban.empty() && !key.bun.empty();
+}
+
 // Every record of all_s that the group entry `rec` names, in the order of all_s:
-// by name, 반 and 번호 when both normalise to non-empty texts, else by name alone.
+// by name, 반 and 번호 when names_by_key, else by name alone.
 std::vector<Record> match_student(const std::vector<Record>& all_s, const Json& rec);
 
 // One group of a group list: its entries in list order (pointers into the list).

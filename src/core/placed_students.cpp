@@ -18,9 +18,9 @@ std::vector<std::vector<size_t>> resolved_groups(
   for (const Group& group : groups_of(group_list)) {
     std::vector<size_t>& members = groups.emplace_back();
     for (const Json* entry : group.entries) {
-      EngineMatch match = roster.match(*entry);
+      RecordMatch match = roster.match(*entry);
       if (match.count != 1) continue;
-      size_t student = first_number_of.at(roster.students()[match.student].record.get());
+      size_t student = first_number_of.at(roster.students()[match.first].record.get());
       if (std::find(members.begin(), members.end(), student) == members.end()) {
         members.push_back(student);
       }

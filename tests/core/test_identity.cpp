@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/identity.hpp"
+#include "core/match_index.hpp"
 
 namespace hakgeup {
 namespace {
@@ -96,11 +97,19 @@ TEST(MatchStudent, CompositeAndNameOnlyMatching) {
       {"class text never equals a number", {{"반", 1}, {"번호", 4}, {"이름", "박민수"}}, {}},
       {"number never equals a class text", {{"반", "1반"}, {"번호", 4}, {"이름", "박민수"}}, {3}},
   };
+  MatchIndex index;
+  for (const Record& student : roster) index.add(*student);
   for (const auto& c : cases) {
     const std::vector<Record> found = match_student(roster, c.entry);
     std::vector<Record> expected;
     for (size_t i : c.found) expected.push_back(roster[i]);
     EXPECT_EQ(found, expected) << c.what;
+    // The index counts the same records and points at the first of them.
+    const RecordMatch counted = index.match(c.entry);
+    EXPECT_EQ(counted.count, c.found.size()) << c.what;
+    if (!c.found.empty()) {
+      EXPECT_EQ(counted.first, c.found.front()) << c.what;
+    }
   }
   EXPECT_EQ(match_student(roster, Json{{"반", 2}, {"번호", 1}, {"이름", "x"}}).size(), 0u);
   EXPECT_EQ(match_student({make_record({{"번호", 1}, {"이름", "a"}})},
