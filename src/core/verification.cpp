@@ -1,6 +1,7 @@
 #include "core/verification.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "core/groups_of.hpp"
 #include "core/identity.hpp"
+#include "core/match_index.hpp"
 #include "core/score_spread.hpp"
 
 namespace hakgeup {
@@ -15,8 +17,6 @@ namespace {
 
 constexpr double SCORE_SPREAD_LIMIT = 15;
 constexpr const char* ARROW = " \u279C ";
-
-using Placement = std::unordered_map<Uid, int64_t, UidHash>;  // identity key → class number
 
 std::string text_or_empty(const Json& record, std::string_view key) {
   const Json* value = field(record, key);
@@ -32,42 +32,61 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
   return text;
 }
 
-// Records every student's class (a later placement replaces an earlier one) and
-// describes each placement of a key that was already placed.
-Placement place_students(const Classes& class_data, std::vector<std::string>& duplicates) {
-  Placement all_assigned;
+struct Report {
+  Json errors = Json::array();
+  Json warnings = Json::array();
+  Json successes = Json::array();
+};
+
+// Every placed student once: the class that last holds their identity key
+// (a later placement replaces an earlier one), and the students themselves for
+// matching group entries that name them by name alone.
+struct PlacedStudents {
+  std::unordered_map<Uid, int64_t, UidHash> class_of;  // all_assigned
+  std::vector<Uid> keys;                               // by position in by_name
+  MatchIndex by_name;                                  // first placement of each student
+};
+
+// Places every student and describes each placement of a key already placed.
+PlacedStudents place_students(const Classes& class_data, std::vector<std::string>& duplicates) {
+  PlacedStudents placed;
   for (size_t c = 0; c < class_data.size(); ++c) {
     for (const Record& r : class_data[c]) {
       if (!r->is_object()) throw UserError("배정 결과의 학생 정보가 올바르지 않습니다.");
-      auto [slot, is_new] = all_assigned.try_emplace(uid(*r));
-      if (!is_new) {
+      Uid key = uid(*r);
+      auto [slot, is_new] = placed.class_of.try_emplace(key);
+      if (is_new) {
+        placed.by_name.add(*r);
+        placed.keys.push_back(std::move(key));
+      } else {
         duplicates.push_back(text_or_empty(*r, "이름") + "(기존 " + text_or_empty(*r, "반") +
                              "반 " + text_or_empty(*r, "번호") + "번)");
       }
       slot->second = static_cast<int64_t>(c + 1);
     }
   }
-  return all_assigned;
+  return placed;
 }
 
-void check_duplicates(const std::vector<std::string>& duplicates, Json& errors, Json& successes) {
+void check_duplicates(const std::vector<std::string>& duplicates, Report& report) {
   if (!duplicates.empty()) {
-    errors.push_back("(중복 배정) 동일 인물이 여러 반에 중복 배정되었습니다: " +
-                     joined(duplicates, ", "));
+    report.errors.push_back("(중복 배정) 동일 인물이 여러 반에 중복 배정되었습니다: " +
+                            joined(duplicates, ", "));
   } else {
-    successes.push_back("(중복 배정) 모든 학생이 중복 없이 1개 반에 잘 배정되었습니다.");
+    report.successes.push_back("(중복 배정) 모든 학생이 중복 없이 1개 반에 잘 배정되었습니다.");
   }
 }
 
-void check_spread(const Classes& class_data, Json& warnings, Json& successes) {
+void check_spread(const Classes& class_data, Report& report) {
   const ScoreSpread spread = score_spread(class_data);
   if (spread.difference.value > SCORE_SPREAD_LIMIT) {
-    warnings.push_back("(성적 편차) 최고 평균(" + one_decimal_text(spread.highest) +
-                       "점)과 최저 평균(" + one_decimal_text(spread.lowest) + "점)의 차이가 " +
-                       one_decimal_text(spread.difference) + "점으로 기준치(15점)를 초과합니다.");
+    report.warnings.push_back("(성적 편차) 최고 평균(" + one_decimal_text(spread.highest) +
+                              "점)과 최저 평균(" + one_decimal_text(spread.lowest) +
+                              "점)의 차이가 " + one_decimal_text(spread.difference) +
+                              "점으로 기준치(15점)를 초과합니다.");
   } else {
-    successes.push_back("(성적 편차) 반별 성적 평균 편차가 안정적입니다. (최대 편차 " +
-                        one_decimal_text(spread.difference) + "점)");
+    report.successes.push_back("(성적 편차) 반별 성적 평균 편차가 안정적입니다. (최대 편차 " +
+                               one_decimal_text(spread.difference) + "점)");
   }
 }
 
@@ -75,23 +94,50 @@ void check_spread(const Classes& class_data, Json& warnings, Json& successes) {
 // with the entries' own names in entry order.
 using GroupPlacement = std::vector<std::pair<int64_t, std::vector<std::string>>>;
 
-GroupPlacement place_group(const Group& group, const Placement& all_assigned) {
+// Group entries that name their student by name alone and find no placed
+// student of that name, or several, described for the report.
+using Unresolved = std::vector<std::string>;
+
+// The class of the placed student an entry names: by identity key when the entry
+// has both 반 and 번호 (passed over when nobody placed has that key), else by
+// name, the way the engine matches it. A name that fits no placed student or
+// several is described in `unresolved`.
+std::optional<int64_t> class_of_entry(const Json& entry, const std::string& shown_group,
+                                      const PlacedStudents& placed, Unresolved& unresolved) {
+  const Uid key = uid(entry);
+  if (names_by_key(key)) {
+    auto found = placed.class_of.find(key);
+    if (found == placed.class_of.end()) return std::nullopt;
+    return found->second;
+  }
+  const RecordMatch match = placed.by_name.match(entry);
+  if (match.count == 1) return placed.class_of.at(placed.keys[match.first]);
+  unresolved.push_back(shown_group + "그룹(" + text_or_empty(entry, "이름") + ")" + ARROW +
+                       (match.count == 0 ? std::string("배정된 학생 중 없음")
+                                         : "같은 이름 " + std::to_string(match.count) + "명"));
+  return std::nullopt;
+}
+
+GroupPlacement place_group(const Group& group, const PlacedStudents& placed,
+                           Unresolved& unresolved) {
+  const std::string shown = value_text(group.id());
   GroupPlacement placement;
   for (const Json* entry : group.entries) {
-    auto placed = all_assigned.find(uid(*entry));
-    if (placed == all_assigned.end()) continue;
+    const std::optional<int64_t> number = class_of_entry(*entry, shown, placed, unresolved);
+    if (!number) continue;
     auto slot = std::find_if(placement.begin(), placement.end(),
-                             [&](const auto& p) { return p.first == placed->second; });
-    if (slot == placement.end()) slot = placement.insert(placement.end(), {placed->second, {}});
+                             [&](const auto& p) { return p.first == *number; });
+    if (slot == placement.end()) slot = placement.insert(placement.end(), {*number, {}});
     slot->second.push_back(text_or_empty(*entry, "이름"));
   }
   return placement;
 }
 
-std::vector<std::string> separation_violations(const Group& group, const Placement& all_assigned) {
+std::vector<std::string> separation_violations(const Group& group, const PlacedStudents& placed,
+                                               Unresolved& unresolved) {
   std::vector<std::string> violations;
-  std::string shown = value_text(group.id());
-  for (const auto& [number, names] : place_group(group, all_assigned)) {
+  const std::string shown = value_text(group.id());
+  for (const auto& [number, names] : place_group(group, placed, unresolved)) {
     if (names.size() < 2) continue;
     violations.push_back(shown + "그룹(" + joined(names, ", ") + ")" + ARROW +
                          std::to_string(number) + "반에 함께 배정됨");
@@ -99,8 +145,9 @@ std::vector<std::string> separation_violations(const Group& group, const Placeme
   return violations;
 }
 
-std::vector<std::string> join_violations(const Group& group, const Placement& all_assigned) {
-  GroupPlacement placement = place_group(group, all_assigned);
+std::vector<std::string> join_violations(const Group& group, const PlacedStudents& placed,
+                                         Unresolved& unresolved) {
+  GroupPlacement placement = place_group(group, placed, unresolved);
   if (placement.size() < 2) return {};
   std::vector<std::string> details;
   for (const auto& [number, names] : placement) {
@@ -109,43 +156,65 @@ std::vector<std::string> join_violations(const Group& group, const Placement& al
   return {value_text(group.id()) + "그룹" + ARROW + joined(details, ", ") + "로 흩어짐"};
 }
 
-// Appends the error with every violation of the list's groups, or the success
-// text when there is none. A null or empty list adds nothing.
-using ViolationsOf = std::vector<std::string> (*)(const Group&, const Placement&);
+// One of the two group rules: how a group breaks it, and its texts.
+struct GroupRule {
+  std::vector<std::string> (*violations_of)(const Group&, const PlacedStudents&, Unresolved&);
+  const char* error_lead;
+  const char* unresolved_lead;
+  const char* success;
+};
 
-void check_groups(const Json& group_list, const Placement& all_assigned, ViolationsOf violations_of,
-                  const char* error_lead, const char* success, Json& errors, Json& successes) {
+const GroupRule SEPARATION = {
+    separation_violations,
+    "(분리 그룹) 떼어놔야 할 학생들이 같은 반에 배정되었습니다: ",
+    "(분리 그룹) 이름만으로는 배정된 학생을 가려낼 수 없어 확인하지 못한 항목이 있습니다: ",
+    "(분리 그룹) 분리 그룹 설정이 완벽하게 적용되었습니다.",
+};
+const GroupRule JOIN = {
+    join_violations,
+    "(통합 그룹) 같이 있어야 할 학생들이 찢어졌습니다: ",
+    "(통합 그룹) 이름만으로는 배정된 학생을 가려낼 수 없어 확인하지 못한 항목이 있습니다: ",
+    "(통합 그룹) 통합 그룹 설정이 완벽하게 적용되었습니다.",
+};
+
+// Appends the error with every violation of the list's groups and the warning
+// with every entry that could not be checked; the success text only when there
+// is neither. A null or empty list adds nothing.
+void check_groups(const Json& group_list, const PlacedStudents& placed, const GroupRule& rule,
+                  Report& report) {
   std::vector<Group> groups = groups_of(group_list);
   if (!group_list.is_array() || group_list.empty()) return;
   std::vector<std::string> violations;
+  Unresolved unresolved;
   for (const Group& group : groups) {
-    for (std::string& v : violations_of(group, all_assigned)) violations.push_back(std::move(v));
+    for (std::string& v : rule.violations_of(group, placed, unresolved)) {
+      violations.push_back(std::move(v));
+    }
   }
-  if (!violations.empty()) {
-    errors.push_back(std::string(error_lead) + joined(violations, "; "));
-  } else {
-    successes.push_back(success);
+  if (!violations.empty()) report.errors.push_back(rule.error_lead + joined(violations, "; "));
+  if (!unresolved.empty()) {
+    report.warnings.push_back(rule.unresolved_lead + joined(unresolved, "; "));
   }
+  if (violations.empty() && unresolved.empty()) report.successes.push_back(rule.success);
 }
 
 }  // namespace
 
 Json verify_assignment(const Classes& class_data, const Json& sep_data, const Json& join_data) {
   if (class_data.empty()) return {{"ok", false}, {"msg", "배정 결과가 없습니다."}};
-  Json errors = Json::array(), warnings = Json::array(), successes = Json::array();
+  Report report;
 
   std::vector<std::string> duplicates;
-  Placement all_assigned = place_students(class_data, duplicates);
-  check_duplicates(duplicates, errors, successes);
-  check_spread(class_data, warnings, successes);
-  check_groups(sep_data, all_assigned, separation_violations,
-               "(분리 그룹) 떼어놔야 할 학생들이 같은 반에 배정되었습니다: ",
-               "(분리 그룹) 분리 그룹 설정이 완벽하게 적용되었습니다.", errors, successes);
-  check_groups(join_data, all_assigned, join_violations,
-               "(통합 그룹) 같이 있어야 할 학생들이 찢어졌습니다: ",
-               "(통합 그룹) 통합 그룹 설정이 완벽하게 적용되었습니다.", errors, successes);
+  const PlacedStudents placed = place_students(class_data, duplicates);
+  check_duplicates(duplicates, report);
+  check_spread(class_data, report);
+  check_groups(sep_data, placed, SEPARATION, report);
+  check_groups(join_data, placed, JOIN, report);
 
-  return {{"ok", true}, {"errors", errors}, {"warnings", warnings}, {"successes", successes}};
+  return {{"ok", true},
+          {"errors", std::move(report.errors)},
+          {"warnings", std::move(report.warnings)},
+          {"successes", std::move(report.successes)}};
 }
 
 }  // namespace hakgeup

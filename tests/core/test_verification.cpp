@@ -17,6 +17,10 @@ const std::string SEP_OK = "(분리 그룹) 분리 그룹 설정이 완벽하게
 const std::string JOIN_OK = "(통합 그룹) 통합 그룹 설정이 완벽하게 적용되었습니다.";
 const std::string SEP_ERROR = "(분리 그룹) 떼어놔야 할 학생들이 같은 반에 배정되었습니다: ";
 const std::string JOIN_ERROR = "(통합 그룹) 같이 있어야 할 학생들이 찢어졌습니다: ";
+const std::string SEP_UNCHECKED =
+    "(분리 그룹) 이름만으로는 배정된 학생을 가려낼 수 없어 확인하지 못한 항목이 있습니다: ";
+const std::string JOIN_UNCHECKED =
+    "(통합 그룹) 이름만으로는 배정된 학생을 가려낼 수 없어 확인하지 못한 항목이 있습니다: ";
 
 Record rec(const Json& json) {
   return std::make_shared<const Json>(json);
@@ -253,6 +257,107 @@ TEST(VerifyAssignment, JoinGroups) {
     Texts successes = {NO_DUPLICATES, STEADY_SPREAD_0};
     successes.insert(successes.end(), c.successes.begin(), c.successes.end());
     EXPECT_EQ(texts(report["successes"]), successes);
+  }
+}
+
+// Entries without 반 and 번호 name their student by name among the placed
+// students, the way the engine matches them.
+TEST(VerifyAssignment, NameOnlyEntries) {
+  Record kwon_minseo = rec({{"반", 1}, {"번호", 1}, {"이름", "권민서"}, {"성적", 80}});
+  Record kwon_minjun = rec({{"반", 1}, {"번호", 2}, {"이름", "권민준"}, {"성적", 80}});
+  Record kim_1 = rec({{"반", 1}, {"번호", 3}, {"이름", "김민수"}, {"성적", 80}});
+  Record kim_2 = rec({{"반", 2}, {"번호", 3}, {"이름", "김민수"}, {"성적", 80}});
+  Record without_key = rec({{"이름", "이서연"}, {"성적", 80}});
+  auto by_name = [](const Json& id, std::initializer_list<Json> names) {
+    Json list = Json::array();
+    for (const Json& name : names) list.push_back({{"그룹", id}, {"이름", name}});
+    return list;
+  };
+  struct Case {
+    const char* what;
+    Classes classes;
+    Json sep;
+    Json join;
+    Texts errors;
+    Texts warnings;
+    Texts group_successes;
+  };
+  std::vector<Case> cases = {
+      {"separated pair dragged together",
+       {{kwon_minseo, kwon_minjun}, {kim_1}},
+       by_name(1, {"권민서", "권민준"}),
+       nullptr,
+       {SEP_ERROR + "1그룹(권민서, 권민준) \u279C 1반에 함께 배정됨"},
+       {},
+       {}},
+      {"joined pair dragged apart",
+       {{kwon_minseo}, {kim_1}, {kwon_minjun}},
+       nullptr,
+       by_name("가", {"권민준", "권민서"}),
+       {JOIN_ERROR + "가그룹 \u279C 3반(권민준), 1반(권민서)로 흩어짐"},
+       {},
+       {}},
+      {"kept apart, names trimmed and empty 반 or 번호",
+       {{kwon_minseo}, {kwon_minjun}},
+       Json::parse(R"([{"그룹":1,"반":"","번호":1,"이름":" 권민서\u3000"},
+                       {"그룹":1,"반":1,"번호":"","이름":"권민준"}])"),
+       nullptr,
+       {},
+       {},
+       {SEP_OK}},
+      {"namesakes placed: the entry cannot tell them apart",
+       {{kim_1, kwon_minseo}, {kim_2}},
+       by_name(3, {"김민수", "권민서"}),
+       by_name(4, {"김민수", "권민준"}),
+       {},
+       {SEP_UNCHECKED + "3그룹(김민수) \u279C 같은 이름 2명",
+        JOIN_UNCHECKED +
+            "4그룹(김민수) \u279C 같은 이름 2명; 4그룹(권민준) \u279C 배정된 학생 중 없음"},
+       {}},
+      {"a broken group and an unchecked entry",
+       {{kwon_minseo, kwon_minjun}},
+       by_name(1, {"권민서", "없는학생", "권민준"}),
+       nullptr,
+       {SEP_ERROR + "1그룹(권민서, 권민준) \u279C 1반에 함께 배정됨"},
+       {SEP_UNCHECKED + "1그룹(없는학생) \u279C 배정된 학생 중 없음"},
+       {}},
+      {"a student placed twice is one student, seen in the later class",
+       {{kim_1, kwon_minseo}, {kwon_minjun, kim_1}},
+       by_name(1, {"김민수", "권민준"}),
+       nullptr,
+       {SEP_ERROR + "1그룹(김민수, 권민준) \u279C 2반에 함께 배정됨"},
+       {},
+       {}},
+      {"a student without 반 and 번호 is found by name",
+       {{without_key}, {kwon_minseo}},
+       by_name(1, {"이서연", "권민서"}),
+       nullptr,
+       {},
+       {},
+       {SEP_OK}},
+      {"an entry without 반 and 번호 is not taken for a student placed without them",
+       {{without_key}, {kwon_minseo}},
+       by_name(1, {"권민서", "권민준"}),
+       nullptr,
+       {},
+       {SEP_UNCHECKED + "1그룹(권민준) \u279C 배정된 학생 중 없음"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json report = verify_assignment(c.classes, c.sep, c.join);
+    Texts errors = texts(report["errors"]);
+    if (!errors.empty() && errors.front().rfind("(중복 배정)", 0) == 0)
+      errors.erase(errors.begin());
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(texts(report["warnings"]), c.warnings);
+    Texts group_successes;
+    for (const std::string& text : texts(report["successes"])) {
+      if (text.rfind("(분리 그룹)", 0) == 0 || text.rfind("(통합 그룹)", 0) == 0) {
+        group_successes.push_back(text);
+      }
+    }
+    EXPECT_EQ(group_successes, c.group_successes);
   }
 }
 
