@@ -12,6 +12,7 @@
 #include "app/class_list_change.hpp"
 #include "app/endpoint_replies.hpp"
 #include "app/result_build.hpp"
+#include "core/identity.hpp"
 
 namespace hakgeup {
 namespace {
@@ -45,6 +46,25 @@ std::string trimmed_name(const Json& record) {
   return name ? trimmed_text(*name) : std::string();
 }
 
+// Which student of the source class a move takes: the first with the body's
+// trimmed "name" and, when the body carries "반" or "번호" (as the roster holds
+// them), also with that identity key, so the dragged one of several namesakes
+// moves. Throws the norm error for a 반 or 번호 reading as infinity.
+class MovedStudent {
+ public:
+  MovedStudent(const Json& body, const Json& name)
+      : name_(trimmed_text(name)),
+        key_(field(body, "반") || field(body, "번호") ? std::optional(uid(body)) : std::nullopt) {}
+
+  bool operator()(const Record& student) const {
+    return trimmed_name(*student) == name_ && (!key_ || uid(*student) == *key_);
+  }
+
+ private:
+  std::string name_;
+  std::optional<Uid> key_;
+};
+
 }  // namespace
 
 Json api_move_student(Service& service, Request& request) {
@@ -67,11 +87,10 @@ Json api_move_student(Service& service, Request& request) {
     return refusal("반 번호는 1부터 " + std::to_string(class_count) + "까지입니다.");
   }
 
+  const MovedStudent wanted(*body, *name);
   take_snapshot(state);
   ClassList& source = state.class_data[*from - 1];
-  const std::string wanted = trimmed_text(*name);
-  const auto found = std::find_if(source.begin(), source.end(),
-                                  [&](const Record& r) { return trimmed_name(*r) == wanted; });
+  const auto found = std::find_if(source.begin(), source.end(), wanted);
   if (found != source.end()) {
     Record student = *found;
     source.erase(found);

@@ -51,6 +51,33 @@ class MoveTest(AdjustmentTestCase):
         self.assertEqual((moved["이름"], moved["기존반"], moved["기존번호"]), ("김철수", "1", "1"))
         self.assertEqual(history_length(self.server), 1)
 
+    def test_identity_fields_pick_the_dragged_one_of_two_namesakes(self):
+        # (반 and 번호 sent with the name, (기존반, 기존번호) of the student that moves)
+        cases = [
+            ({"반": 2, "번호": 5}, ("2", "5")),
+            ({"반": "02", "번호": 5.0}, ("2", "5")),
+            ({"반": 1, "번호": 1}, ("1", "1")),
+            ({"반": 9, "번호": 9}, None),
+            ({"반": 1, "번호": 2}, None),  # 이영희's key under the name 김철수
+        ]
+        for identity, moved in cases:
+            with self.subTest(identity=identity):
+                reply = self.post_ok("/api/move_student",
+                                     {"name": "김철수", "from": 1, "to": 2, **identity})
+                arrived = [(row["기존반"], row["기존번호"]) for row in reply["result"]["list"]
+                           if row["배정학급"] == "2반" and row["이름"] == "김철수"]
+                self.assertEqual(arrived, [moved] if moved else [])
+                self.assertEqual(history_length(self.server), 1)
+                self.post_ok("/api/undo")
+
+    def test_an_identity_that_reads_as_infinity_fails_before_any_change(self):
+        before = workdir_files(self.server)
+        reply = self.server.post("/api/move_student",
+                                 {"name": "김철수", "반": "inf", "번호": 5, "from": 1, "to": 2})
+        self.assertEqual(reply.status, 500)
+        self.assertEqual(workdir_files(self.server), before)
+        self.assertEqual(self.classes(), [A, B, C])
+
     def test_same_class_replies_the_result_without_snapshot_or_save(self):
         before = workdir_files(self.server)
         reply = self.post_ok("/api/move_student", {"name": "박민수", "from": 2, "to": 2})
