@@ -127,6 +127,10 @@ Json api_reorder_classes(Service& service, Request& request) {
               {"tgt_class", std::min(*tgt + 1, class_count)}};
 }
 
+Json api_undo_count(Service& service, Request&) {
+  return Json{{"remaining", static_cast<int64_t>(service.state.history.size())}};
+}
+
 Json api_undo(Service& service, Request&) {
   State& state = service.state;
   if (!state.history.empty()) {

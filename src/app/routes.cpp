@@ -18,6 +18,7 @@ const std::vector<Route>& route_table() {
       {"/api/move_student", {"POST"}, api_move_student, true},
       {"/api/reorder_classes", {"POST"}, api_reorder_classes, true},
       {"/api/undo", {"POST"}, api_undo, true},
+      {"/api/undo_count", {"GET"}, api_undo_count, true},
       {"/api/balance", {"POST"}, api_balance, true},
       {"/api/sep_data", {"GET", "POST", "DELETE"}, api_sep_data, true},
       {"/api/sep_data/add", {"POST"}, api_sep_data_add, true},

@@ -179,6 +179,18 @@ class UndoTest(AdjustmentTestCase):
             self.assertEqual(reply["remaining"], remaining)
             self.assertEqual(reply["result"]["classes"], expected[remaining])
 
+    def test_undo_count_is_the_history_length_across_a_restart(self):
+        self.assertEqual(self.server.get("/api/undo_count").body, b'{"remaining":0}\n')
+        self.post_ok("/api/move_student", {"name": "박민수", "from": 2, "to": 3})
+        self.post_ok("/api/reorder_classes", {"src": 0, "tgt": 3})
+        self.server.restart()
+        before = workdir_files(self.server)
+        self.assertEqual(self.server.get("/api/undo_count").json, {"remaining": 2})
+        self.assertEqual(workdir_files(self.server), before)
+        self.assertEqual(self.post_ok("/api/undo")["remaining"],
+                         self.server.get("/api/undo_count").json["remaining"])
+        self.assertEqual(self.server.post("/api/undo_count", {}).status, 405)
+
     def test_empty_history_still_saves(self):
         before = workdir_files(self.server)
         self.assertNotIn("sep_config.json", before)
