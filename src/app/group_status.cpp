@@ -1,0 +1,75 @@
+// GET /api/group_status: for every entry of the separation and join lists, the
+// group the engine puts it in and the roster students it names. The page marks,
+// counts and groups entries by this reply instead of repeating the engine's
+// grouping and matching rules. Reads the state only.
+//
+// Reply (keys travel sorted, like every reply):
+//
+//   {"sep":  {"entries": [ENTRY, ...], "groups": [GROUP, ...]},
+//    "join": {"entries": [ENTRY, ...], "groups": [GROUP, ...]}}
+//
+// "entries" runs parallel to the list itself ("sep_data" / "join_data" of
+// /api/init or of the list endpoints): ENTRY i describes entry i.
+//   ENTRY = {"group": g, "matches": n, "student": s}
+//     "group"    position of the entry's group in "groups"; null when the entry
+//                has no group id ("그룹" absent or null), which the engine skips.
+//     "matches"  how many students of the roster ("student_list" of /api/init)
+//                the entry names by the engine's rule: by 이름, 반 and 번호 when
+//                both 반 and 번호 are given, else by 이름 alone. 0 means nobody
+//                (the engine skips it), 1 found, 2 or more ambiguous (skipped too).
+//     "student"  when "matches" is 1, the position of that student in the
+//                roster; null otherwise.
+// "groups" lists the groups in the engine's order (first occurrence of an id).
+// Ids are compared as values: 1, 1.0 and true are one group, "1" another.
+//   GROUP = {"label": text, "entries": [i, ...]}
+//     "label"    the group's id as verification shows it ("{label}그룹"): the
+//                value text of its first entry's id (1 → "1", 1.0 → "1.0",
+//                true → "True").
+//     "entries"  positions of its entries in the list, in list order.
+//
+// Example: roster [권민서 (1반 3번), 권민준 (2반 7번), 김민수, 김민수];
+// separation list [{"그룹":1,"이름":"권민서"}, {"그룹":"1","이름":"김민수"},
+// {"그룹":true,"반":2,"번호":7,"이름":"권민준"}, {"이름":"권민서"}] gives
+//   "sep": {"entries": [{"group":0,"matches":1,"student":0},
+//                       {"group":1,"matches":2,"student":null},
+//                       {"group":0,"matches":1,"student":1},
+//                       {"group":null,"matches":1,"student":0}],
+//           "groups": [{"entries":[0,2],"label":"1"},
+//                      {"entries":[1],"label":"1"}]}
+#include "app/group_status.hpp"
+
+#include "core/group_list_view.hpp"
+
+namespace hakgeup {
+namespace {
+
+Json optional_position(const std::optional<size_t>& position) {
+  return position ? Json(*position) : Json(nullptr);
+}
+
+Json status_of(const std::vector<Record>& roster, const Json& group_list) {
+  const GroupListView view = view_group_list(roster, group_list);
+  Json entries = Json::array();
+  for (const EntryView& entry : view.entries) {
+    const bool found = entry.match.count == 1;
+    entries.push_back(
+        {{"group", optional_position(entry.group)},
+         {"matches", entry.match.count},
+         {"student", optional_position(found ? std::optional(entry.match.first) : std::nullopt)}});
+  }
+  Json groups = Json::array();
+  for (const GroupView& group : view.groups) {
+    groups.push_back({{"label", group.label}, {"entries", group.entries}});
+  }
+  return Json{{"entries", std::move(entries)}, {"groups", std::move(groups)}};
+}
+
+}  // namespace
+
+Json api_group_status(Service& service, Request&) {
+  const State& state = service.state;
+  return Json{{"sep", status_of(state.student_list, state.sep_data)},
+              {"join", status_of(state.student_list, state.join_data)}};
+}
+
+}  // namespace hakgeup
