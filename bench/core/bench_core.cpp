@@ -68,8 +68,14 @@ void BM_AssignAndBuildResult(benchmark::State& state) {
 }
 BENCHMARK(BM_AssignAndBuildResult)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Arg 1: every group entry names its student by name alone (반 and 번호 empty).
 void BM_VerifyAssignment(benchmark::State& state) {
   Workload w = workload();
+  if (state.range(0) == 1) {
+    for (Json* list : {&w.sep_data, &w.join_data}) {
+      for (Json& entry : *list) entry["반"] = entry["번호"] = "";
+    }
+  }
   std::ostringstream diagnostics;
   Classes classes = run_assignment(w.students, CLASSES, w.sep_data, w.join_data, diagnostics);
   build_result(classes);
@@ -77,7 +83,7 @@ void BM_VerifyAssignment(benchmark::State& state) {
     benchmark::DoNotOptimize(verify_assignment(classes, w.sep_data, w.join_data));
   }
 }
-BENCHMARK(BM_VerifyAssignment)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyAssignment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hakgeup

@@ -38,35 +38,58 @@ struct Report {
   Json successes = Json::array();
 };
 
-// Every placed student once: the class that last holds their identity key
-// (a later placement replaces an earlier one), and the students themselves for
+// Every placed student once: the class that last holds their identity key (a
+// later placement replaces an earlier one), and the students themselves for
 // matching group entries that name them by name alone.
-struct PlacedStudents {
-  std::unordered_map<Uid, int64_t, UidHash> class_of;  // all_assigned
-  std::vector<Uid> keys;                               // by position in by_name
-  MatchIndex by_name;                                  // first placement of each student
-};
-
-// Places every student and describes each placement of a key already placed.
-PlacedStudents place_students(const Classes& class_data, std::vector<std::string>& duplicates) {
-  PlacedStudents placed;
-  for (size_t c = 0; c < class_data.size(); ++c) {
-    for (const Record& r : class_data[c]) {
-      if (!r->is_object()) throw UserError("배정 결과의 학생 정보가 올바르지 않습니다.");
-      Uid key = uid(*r);
-      auto [slot, is_new] = placed.class_of.try_emplace(key);
-      if (is_new) {
-        placed.by_name.add(*r);
-        placed.keys.push_back(std::move(key));
-      } else {
-        duplicates.push_back(text_or_empty(*r, "이름") + "(기존 " + text_or_empty(*r, "반") +
-                             "반 " + text_or_empty(*r, "번호") + "번)");
+class PlacedStudents {
+ public:
+  // Places every student and describes each placement of a key already placed.
+  PlacedStudents(const Classes& class_data, std::vector<std::string>& duplicates) {
+    for (size_t c = 0; c < class_data.size(); ++c) {
+      for (const Record& r : class_data[c]) {
+        if (!r->is_object()) throw UserError("배정 결과의 학생 정보가 올바르지 않습니다.");
+        Uid key = uid(*r);
+        auto [slot, is_new] = class_of_.try_emplace(key);
+        if (is_new) {
+          students_.push_back({std::move(key), r.get()});
+        } else {
+          duplicates.push_back(text_or_empty(*r, "이름") + "(기존 " + text_or_empty(*r, "반") +
+                               "반 " + text_or_empty(*r, "번호") + "번)");
+        }
+        slot->second = static_cast<int64_t>(c + 1);
       }
-      slot->second = static_cast<int64_t>(c + 1);
     }
   }
-  return placed;
-}
+
+  // The class of the student with this identity key (all_assigned), if placed.
+  std::optional<int64_t> class_of(const Uid& key) const {
+    auto found = class_of_.find(key);
+    if (found == class_of_.end()) return std::nullopt;
+    return found->second;
+  }
+
+  // How many placed students a name-only entry names by the engine's rule, and
+  // the class of the first of them. The index is built on the first such entry.
+  std::pair<size_t, int64_t> match_by_name(const Json& entry) const {
+    if (!by_name_) {
+      by_name_.emplace();
+      by_name_->reserve(students_.size());
+      for (const auto& student : students_) by_name_->add(*student.record);
+    }
+    const RecordMatch match = by_name_->match(entry);
+    if (match.count == 0) return {0, 0};
+    return {match.count, class_of_.at(students_[match.first].key)};
+  }
+
+ private:
+  struct Student {
+    Uid key;
+    const Json* record;  // its first placement
+  };
+  std::unordered_map<Uid, int64_t, UidHash> class_of_;
+  std::vector<Student> students_;  // in order of first placement
+  mutable std::optional<MatchIndex> by_name_;
+};
 
 void check_duplicates(const std::vector<std::string>& duplicates, Report& report) {
   if (!duplicates.empty()) {
@@ -105,16 +128,12 @@ using Unresolved = std::vector<std::string>;
 std::optional<int64_t> class_of_entry(const Json& entry, const std::string& shown_group,
                                       const PlacedStudents& placed, Unresolved& unresolved) {
   const Uid key = uid(entry);
-  if (names_by_key(key)) {
-    auto found = placed.class_of.find(key);
-    if (found == placed.class_of.end()) return std::nullopt;
-    return found->second;
-  }
-  const RecordMatch match = placed.by_name.match(entry);
-  if (match.count == 1) return placed.class_of.at(placed.keys[match.first]);
+  if (names_by_key(key)) return placed.class_of(key);
+  const auto [count, class_number] = placed.match_by_name(entry);
+  if (count == 1) return class_number;
   unresolved.push_back(shown_group + "그룹(" + text_or_empty(entry, "이름") + ")" + ARROW +
-                       (match.count == 0 ? std::string("배정된 학생 중 없음")
-                                         : "같은 이름 " + std::to_string(match.count) + "명"));
+                       (count == 0 ? std::string("배정된 학생 중 없음")
+                                   : "같은 이름 " + std::to_string(count) + "명"));
   return std::nullopt;
 }
 
@@ -205,7 +224,7 @@ Json verify_assignment(const Classes& class_data, const Json& sep_data, const Js
   Report report;
 
   std::vector<std::string> duplicates;
-  const PlacedStudents placed = place_students(class_data, duplicates);
+  const PlacedStudents placed(class_data, duplicates);
   check_duplicates(duplicates, report);
   check_spread(class_data, report);
   check_groups(sep_data, placed, SEPARATION, report);
