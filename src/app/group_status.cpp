@@ -27,6 +27,11 @@
 //                true → "True").
 //     "entries"  positions of its entries in the list, in list order.
 //
+// The roster is the one loaded last ("student_list"); an assignment reads the
+// workbook again, so a workbook edited on disk since may match differently. Of
+// several entries naming one student, the engine places the student by the
+// first group that reaches it (join groups before separation groups).
+//
 // Example: roster [권민서 (1반 3번), 권민준 (2반 7번), 김민수, 김민수];
 // separation list [{"그룹":1,"이름":"권민서"}, {"그룹":"1","이름":"김민수"},
 // {"그룹":true,"반":2,"번호":7,"이름":"권민준"}, {"이름":"권민서"}] gives
