@@ -41,10 +41,10 @@ struct Report {
 // Every placed student once: the class that last holds their identity key (a
 // later placement replaces an earlier one), and the students themselves for
 // matching group entries that name them by name alone.
-class PlacedStudents {
+class Placement {
  public:
   // Places every student and describes each placement of a key already placed.
-  PlacedStudents(const Classes& class_data, std::vector<std::string>& duplicates) {
+  Placement(const Classes& class_data, std::vector<std::string>& duplicates) {
     for (size_t c = 0; c < class_data.size(); ++c) {
       for (const Record& r : class_data[c]) {
         if (!r->is_object()) throw UserError("배정 결과의 학생 정보가 올바르지 않습니다.");
@@ -126,7 +126,7 @@ using Unresolved = std::vector<std::string>;
 // name, the way the engine matches it. A name that fits no placed student or
 // several is described in `unresolved`.
 std::optional<int64_t> class_of_entry(const Json& entry, const std::string& shown_group,
-                                      const PlacedStudents& placed, Unresolved& unresolved) {
+                                      const Placement& placed, Unresolved& unresolved) {
   const Uid key = uid(entry);
   if (names_by_key(key)) return placed.class_of(key);
   const auto [count, class_number] = placed.match_by_name(entry);
@@ -137,8 +137,7 @@ std::optional<int64_t> class_of_entry(const Json& entry, const std::string& show
   return std::nullopt;
 }
 
-GroupPlacement place_group(const Group& group, const PlacedStudents& placed,
-                           Unresolved& unresolved) {
+GroupPlacement place_group(const Group& group, const Placement& placed, Unresolved& unresolved) {
   const std::string shown = value_text(group.id());
   GroupPlacement placement;
   for (const Json* entry : group.entries) {
@@ -152,7 +151,7 @@ GroupPlacement place_group(const Group& group, const PlacedStudents& placed,
   return placement;
 }
 
-std::vector<std::string> separation_violations(const Group& group, const PlacedStudents& placed,
+std::vector<std::string> separation_violations(const Group& group, const Placement& placed,
                                                Unresolved& unresolved) {
   std::vector<std::string> violations;
   const std::string shown = value_text(group.id());
@@ -164,7 +163,7 @@ std::vector<std::string> separation_violations(const Group& group, const PlacedS
   return violations;
 }
 
-std::vector<std::string> join_violations(const Group& group, const PlacedStudents& placed,
+std::vector<std::string> join_violations(const Group& group, const Placement& placed,
                                          Unresolved& unresolved) {
   GroupPlacement placement = place_group(group, placed, unresolved);
   if (placement.size() < 2) return {};
@@ -177,7 +176,7 @@ std::vector<std::string> join_violations(const Group& group, const PlacedStudent
 
 // One of the two group rules: how a group breaks it, and its texts.
 struct GroupRule {
-  std::vector<std::string> (*violations_of)(const Group&, const PlacedStudents&, Unresolved&);
+  std::vector<std::string> (*violations_of)(const Group&, const Placement&, Unresolved&);
   const char* error_lead;
   const char* unresolved_lead;
   const char* success;
@@ -199,7 +198,7 @@ const GroupRule JOIN = {
 // Appends the error with every violation of the list's groups and the warning
 // with every entry that could not be checked; the success text only when there
 // is neither. A null or empty list adds nothing.
-void check_groups(const Json& group_list, const PlacedStudents& placed, const GroupRule& rule,
+void check_groups(const Json& group_list, const Placement& placed, const GroupRule& rule,
                   Report& report) {
   std::vector<Group> groups = groups_of(group_list);
   if (!group_list.is_array() || group_list.empty()) return;
@@ -224,7 +223,7 @@ Json verify_assignment(const Classes& class_data, const Json& sep_data, const Js
   Report report;
 
   std::vector<std::string> duplicates;
-  const PlacedStudents placed(class_data, duplicates);
+  const Placement placed(class_data, duplicates);
   check_duplicates(duplicates, report);
   check_spread(class_data, report);
   check_groups(sep_data, placed, SEPARATION, report);
