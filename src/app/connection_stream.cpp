@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace hakgeup {
@@ -131,7 +132,11 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
   const size_t n = static_cast<size_t>(std::min<uint64_t>({size, buffered(), allowed}));
   std::memcpy(ptr, buffer_.data() + begin_, n);
   begin_ += n;
-  (reading_headers_ ? header_bytes_read_ : body_bytes_read_) += n;
+  if (reading_headers_) {
+    header_bytes_read_ += n;
+  } else {
+    body_bytes_read_ += n;
+  }
   return static_cast<ssize_t>(n);
 }
 

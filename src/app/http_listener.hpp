@@ -5,7 +5,8 @@
 //
 // A connection ends after a reply that says "Connection: close", and every
 // reply to a request whose body has not been read to its last byte says so:
-// what is left of such a body is never read as a request of its own.
+// what is left of such a body is never read as a request of its own. The
+// post-routing handler is this server's own for that; do not replace it.
 #pragma once
 
 #include <httplib.h>
