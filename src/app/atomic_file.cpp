@@ -1,4 +1,4 @@
-// Whole-file reads and crash-safe whole-file replacement over POSIX calls.
+// Whole-file reads and crash-safe, private whole-file replacement over POSIX calls.
 #include "app/atomic_file.hpp"
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -52,24 +53,93 @@ int write_all(int fd, std::span<const std::string_view> pieces) {
   return 0;
 }
 
+// A file created under a fresh name beside the file it will replace: the
+// target's name with a dot before it and six random characters after it. It is
+// opened with O_EXCL | O_NOFOLLOW, so a file or a link planted in the folder is
+// never written through, and only its owner may read or write it. Deleted
+// again unless it was renamed.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::filesystem::path& target) {
+    constexpr std::string_view LETTERS =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+      std::string name = "." + target.filename().string() + ".";
+      for (int i = 0; i < 6; ++i) name += LETTERS[random() % LETTERS.size()];
+      path_ = target.parent_path() / name;
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd_ >= 0) return;
+      error = errno;
+    }
+    fail(target, "cannot create the file", error);
+  }
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // Writes `pieces`, syncs and closes the file. Returns 0 or the errno of the
+  // failed step.
+  int write_synced(std::span<const std::string_view> pieces) {
+    int error = write_all(fd_, pieces);
+    if (error == 0 && ::fsync(fd_) != 0) error = errno;
+    if (::close(fd_) != 0 && error == 0) error = errno;
+    fd_ = -1;
+    return error;
+  }
+
+  // Renames the file to `target`. Returns 0 or the errno of the rename.
+  int rename_to(const std::filesystem::path& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
+    renamed_ = true;
+    return 0;
+  }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+  bool renamed_ = false;
+};
+
+// Syncs the folder of `path`, so that a rename or a deletion in it is on disk.
+// Returns 0 or the errno of the failed step; a file system that cannot sync a
+// folder (EINVAL) counts as done.
+int sync_folder_of(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return error;
+}
+
+// Whether `path` is a regular file that only its owner can read or write; a
+// link is not.
+bool is_private_file(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 }  // namespace
 
 void replace_file(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) fail(path, "cannot create the file", errno);
-  const int write_error = write_all(fd, pieces);
-  const int close_error = ::close(fd) == 0 ? 0 : errno;
-  if (write_error != 0 || close_error != 0) {
-    ::unlink(temporary.c_str());
-    fail(path, "cannot write the file", write_error != 0 ? write_error : close_error);
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int rename_error = errno;
-    ::unlink(temporary.c_str());
-    fail(path, "cannot replace the file", rename_error);
-  }
+  TemporaryFile temporary(path);
+  if (const int error = temporary.write_synced(pieces)) fail(path, "cannot write the file", error);
+  if (const int error = temporary.rename_to(path)) fail(path, "cannot replace the file", error);
+  if (const int error = sync_folder_of(path)) fail(path, "cannot sync its folder", error);
+}
+
+void update_file(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
+  if (!is_private_file(path) || !file_holds(path, pieces)) replace_file(path, pieces);
+}
+
+void remove_file(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) == 0) sync_folder_of(path);
 }
 
 namespace {
@@ -110,9 +180,9 @@ struct RegularFile {
 
 }  // namespace
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, size_t max_bytes) {
   RegularFile file(path);
-  if (file.fd < 0) return std::nullopt;
+  if (file.fd < 0 || file.size > max_bytes) return std::nullopt;
   // One byte of room beyond the size seen, so that the usual case ends with a
   // short read; the file may still grow meanwhile, so read until its end.
   std::string bytes(file.size + 1, '\0');
@@ -121,8 +191,9 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
     const ssize_t got = read_some(file.fd, bytes.data() + have, bytes.size() - have);
     if (got < 0) return std::nullopt;
     have += static_cast<size_t>(got);
+    if (have > max_bytes) return std::nullopt;
     if (have < bytes.size()) break;
-    bytes.resize(bytes.size() * 2);
+    bytes.resize(have + std::min(have, max_bytes - have) + 1);  // one byte past the cap at most
   }
   bytes.resize(have);
   return bytes;

@@ -1,7 +1,9 @@
-// Whole-file reads and crash-safe whole-file replacement.
+// Whole-file reads and crash-safe, private whole-file replacement.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,14 +12,26 @@
 namespace hakgeup {
 
 // Replaces the file at `path` by the concatenation of `pieces`. The text goes
-// to a temporary file in the same folder first, which is then renamed over
-// `path`, so whatever happens meanwhile the file holds either its old or its
-// new content. Throws std::runtime_error naming the file on any failure.
+// to a temporary file under a name of its own in the same folder (created
+// anew, never through a link, readable by its owner only), is synced, and
+// replaces the file by a rename whose folder is synced in turn: after a crash
+// or a power cut the file holds either its old or its new content. Throws
+// std::runtime_error naming the file on any failure.
 void replace_file(const std::filesystem::path& path, std::span<const std::string_view> pieces);
 
-// The bytes of the regular file at `path`, or nullopt when there is none or it
-// cannot be read.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+// The same, except that a file which is already readable by its owner only and
+// holds exactly the concatenation of `pieces` is left as it is: an unchanged
+// file costs a read, not a write and a sync.
+void update_file(const std::filesystem::path& path, std::span<const std::string_view> pieces);
+
+// Deletes the file at `path` and syncs its folder, so that the deletion lasts
+// through a power cut. A failure is ignored: the file may then stay.
+void remove_file(const std::filesystem::path& path);
+
+// The bytes of the regular file at `path`, or nullopt when there is none, it
+// cannot be read, or it holds more than `max_bytes` bytes.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path,
+                                           size_t max_bytes = std::numeric_limits<size_t>::max());
 
 // Whether the regular file at `path` holds exactly the concatenation of
 // `pieces`. Compares a chunk at a time without holding the whole file.
