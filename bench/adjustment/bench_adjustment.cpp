@@ -1,6 +1,9 @@
 // A manual move and an undo on 1,000 students in 10 classes with 300 snapshots
 // in the undo history, the result build and the writing of every state file
-// included. Runs in a temporary working directory of its own.
+// included: the assignment cache (about 46 MB) is written and synced to disk
+// on each. Beside them, a save that finds every state file unchanged, as a
+// group-list change leaves the assignment cache. Runs in a temporary working
+// directory of its own.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -75,9 +78,10 @@ void BM_MoveStudent(benchmark::State& run) {
   for (auto _ : run) {
     Request request("POST", "application/json", body);
     benchmark::DoNotOptimize(api_move_student(*service, request));
-    run.PauseTiming();  // back to SNAPSHOTS snapshots and the student in class 1
+    run.PauseTiming();  // back to SNAPSHOTS snapshots and the student in class 1, on disk too
     state.class_data = state.history.back()->classes;
     state.history.pop_back();
+    save_configs(state);
     run.ResumeTiming();
   }
   run.counters["snapshots"] = SNAPSHOTS;
@@ -91,15 +95,24 @@ void BM_Undo(benchmark::State& run) {
   for (auto _ : run) {
     Request request("POST", "application/json", "");
     benchmark::DoNotOptimize(api_undo(*service, request));
-    run.PauseTiming();  // back to SNAPSHOTS snapshots
+    run.PauseTiming();  // back to SNAPSHOTS snapshots, on disk too
     auto snapshot = std::make_shared<Snapshot>();
     snapshot->classes = state.class_data;
     state.history.push_back(std::move(snapshot));
+    save_configs(state);
     run.ResumeTiming();
   }
   run.counters["snapshots"] = SNAPSHOTS;
 }
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond);
+
+void BM_SaveUnchanged(benchmark::State& run) {
+  TemporaryWorkdir workdir;
+  std::unique_ptr<Service> service = adjusted_service();
+  for (auto _ : run) save_configs(service->state);
+  run.counters["snapshots"] = SNAPSHOTS;
+}
+BENCHMARK(BM_SaveUnchanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hakgeup

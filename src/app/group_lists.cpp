@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/endpoint_replies.hpp"
+#include "app/group_entries.hpp"
 #include "app/persistence.hpp"
 #include "core/identity.hpp"
 
@@ -19,6 +20,11 @@ struct GroupList {
   const char* reply_member;     // the reply member that carries the list
   const char* already_present;  // the refusal of a student the list holds already
 };
+
+// The refusal of an entry that holds a list or an object as a value.
+constexpr const char* NOT_PLAIN =
+    "학생 항목의 값은 글자, 숫자, 참/거짓, null 가운데 하나여야 합니다. 목록이나 객체는 넣을 수 "
+    "없습니다.";
 
 const GroupList SEPARATION{&State::sep_data, "sep_data", "이미 분리 그룹에 추가된 학생입니다."};
 const GroupList JOIN{&State::join_data, "join_data", "이미 통합 그룹에 추가된 학생입니다."};
@@ -62,6 +68,7 @@ Json list_endpoint(const GroupList& list, Service& service, Request& request) {
       return refusal(
           "그룹 목록 형식이 올바르지 않습니다. 학생 항목(JSON 객체)의 배열로 보내 주세요.");
     }
+    if (!is_group_list(body)) return refusal(NOT_PLAIN);
     entries = body;
   } else {
     entries = Json::array();
@@ -75,6 +82,7 @@ Json add_entry(const GroupList& list, Service& service, Request& request) {
   if (state.student_list.empty()) return refusal("학생 명단이 로드되지 않았습니다.");
   const Json* entry = body_object(request);
   if (!entry) return refusal(BODY_NOT_AN_OBJECT);
+  if (!is_plain_entry(*entry)) return refusal(NOT_PLAIN);
 
   const std::vector<Record> matches = match_student(state.student_list, *entry);
   const std::string name = sent_name(*entry);

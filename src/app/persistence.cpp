@@ -2,7 +2,6 @@
 #include "app/persistence.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "app/atomic_file.hpp"
+#include "app/group_entries.hpp"
 #include "json/json_reader.hpp"
 #include "json/json_writer.hpp"
 
@@ -21,6 +21,11 @@ namespace {
 // Nesting level of a snapshot inside the assignment cache: the cache object,
 // its "history" array, the snapshot.
 constexpr int SNAPSHOT_DEPTH = 2;
+
+// The largest state file that is read. A district of 10,000 students whose
+// undo history holds 300 snapshots keeps an assignment cache of about 0.46 GB;
+// a larger file is taken as unreadable and is not loaded.
+constexpr size_t MAX_STATE_FILE_BYTES = size_t{1} << 30;
 
 void append_indent(std::string& out, int depth) {
   out.append(2 * static_cast<size_t>(depth), ' ');
@@ -97,7 +102,7 @@ std::optional<State> known_fields(const char* name) {
 void write_group_file(const char* name, const Json& group_list) {
   const std::string text = to_state_text(group_list);
   const std::string_view pieces[] = {text};
-  replace_file(name, pieces);
+  update_file(name, pieces);
 }
 
 void write_student_cache(const State& state) {
@@ -107,7 +112,7 @@ void write_student_cache(const State& state) {
   append_records(text, state.student_list, 1);
   text += "\n}";
   const std::string_view pieces[] = {text};
-  replace_file(CONFIG_STUDENT, pieces);
+  update_file(CONFIG_STUDENT, pieces);
   State fields;
   fields.file_path = state.file_path;
   fields.student_list = state.student_list;
@@ -136,7 +141,7 @@ void write_assignment_cache(const State& state) {
   }
   std::vector<std::string_view> pieces{head};
   pieces.insert(pieces.end(), tail.begin(), tail.end());
-  replace_file(CONFIG_ASSIGN, pieces);
+  update_file(CONFIG_ASSIGN, pieces);
   // The snapshots that `tail` points into stay alive in the kept history.
   State fields;
   fields.num_classes = state.num_classes;
@@ -196,14 +201,34 @@ bool is_assignment_cache(const Json& v) {
          member_absent_or(v, "history", is_history);
 }
 
+int64_t size_of_member(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  return it == object.end() ? 0 : static_cast<int64_t>(it->size());
+}
+
+// Whether "num_classes" is the number of class lists, in "class_data" and in
+// every snapshot alike, as every save writes it. A number of classes that
+// stands apart from the lists (a result workbook has that many class sheets)
+// marks a file that this program did not write.
+bool classes_agree(const Json& cache) {
+  const auto num_classes = cache.find("num_classes");
+  const int64_t count = num_classes == cache.end() ? 0 : num_classes->get<int64_t>();
+  const auto history = cache.find("history");
+  return count == size_of_member(cache, "class_data") &&
+         (history == cache.end() ||
+          std::all_of(history->begin(), history->end(), [count](const Json& snapshot) {
+            return static_cast<int64_t>(snapshot.size()) == count;
+          }));
+}
+
 // The parsed content of a group file, or nullopt when it is missing,
 // unreadable or not a list of entries.
 std::optional<Json> read_group_file(const char* name) {
-  const std::optional<std::string> text = read_whole_file(name);
+  const std::optional<std::string> text = read_whole_file(name, MAX_STATE_FILE_BYTES);
   if (!text) return std::nullopt;
   try {
     Json value = parse_json(*text);
-    if (is_list_of_objects(value)) return value;
+    if (is_group_list(value)) return value;
   } catch (const JsonSyntaxError&) {
   }
   return std::nullopt;
@@ -272,7 +297,7 @@ std::optional<State> student_cache_fields(Json cache) {
 }
 
 std::optional<State> assignment_cache_fields(Json cache) {
-  if (!is_assignment_cache(cache)) return std::nullopt;
+  if (!is_assignment_cache(cache) || !classes_agree(cache)) return std::nullopt;
   State fields;
   fields.num_classes = take_member(cache, "num_classes", 0).get<int64_t>();
   RecordPool pool;
@@ -289,7 +314,7 @@ std::optional<State> assignment_cache_fields(Json cache) {
 // or not of its kind.
 std::optional<State> read_cache(const char* name, std::optional<State> (*fields_of)(Json)) {
   if (auto known = known_fields(name)) return known;
-  std::optional<std::string> text = read_whole_file(name);
+  std::optional<std::string> text = read_whole_file(name, MAX_STATE_FILE_BYTES);
   if (!text) return std::nullopt;
   std::optional<State> fields;
   try {
@@ -310,8 +335,7 @@ void save_configs(const State& state) {
     if (!state.class_data.empty()) {
       write_assignment_cache(state);
     } else {
-      std::error_code ignored;
-      std::filesystem::remove(CONFIG_ASSIGN, ignored);
+      remove_file(CONFIG_ASSIGN);
     }
   } catch (const std::exception& e) {
     std::cout << "[Save Config Exception] " << e.what() << std::endl;

@@ -38,7 +38,7 @@ State assigned_state() {
                         student(2, 1, "박\"민\\수", 70.5)};
   state.class_data = {{state.student_list[0]}, {state.student_list[1], state.student_list[2]}, {}};
   state.history.push_back(
-      std::make_shared<const Snapshot>(Snapshot{{{state.student_list[0]}}, {}}));
+      std::make_shared<const Snapshot>(Snapshot{{{state.student_list[0]}, {}, {}}, {}}));
   state.history.push_back(std::make_shared<const Snapshot>(Snapshot{state.class_data, {}}));
   state.sep_data = Json::array({Json{{"그룹", 1}, {"반", 1}, {"번호", 1}, {"이름", "김철수"}}});
   state.full_result = Json::array({Json{{"이름", "김철수"}, {"학급", "1반"}}});
@@ -69,7 +69,7 @@ TEST(SaveConfigs, WritesEachFileInTheStateFileTextForm) {
                                                          {"history", history}}));
   EXPECT_NE(read_text(CONFIG_STUDENT).find("95.0"), std::string::npos);
   EXPECT_NE(read_text(CONFIG_STUDENT).find("\"이\\n영희\""), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(std::string(CONFIG_ASSIGN) + ".tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 4);  // no temporaries
 }
 
 TEST(SaveConfigs, EmptyStateWritesOnlyTheGroupFiles) {
@@ -101,8 +101,8 @@ TEST(SaveConfigs, AFailedWriteIsReportedOnStandardOutputAndStopsTheSave) {
   EXPECT_TRUE(output.starts_with("[Save Config Exception] join_config.json")) << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
   EXPECT_EQ(read_text(CONFIG_SEP), "[]");
-  EXPECT_EQ(read_text(CONFIG_ASSIGN), "older assignment");  // step 4 skipped
-  EXPECT_FALSE(std::filesystem::exists(std::string(CONFIG_JOIN) + ".tmp"));
+  EXPECT_EQ(read_text(CONFIG_ASSIGN), "older assignment");                    // step 4 skipped
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 3);  // no temporaries
 }
 
 TEST(LoadConfigs, RestoresWhatWasSavedWithNumberKindsAndHistory) {
@@ -133,7 +133,7 @@ TEST(LoadConfigs, EqualRecordsOfTheHistoryAreSharedAgain) {
   ScratchFolder folder;
   State saved = assigned_state();
   const Record whole_score = student(1, 1, "김철수", 95);
-  saved.history.push_back(std::make_shared<const Snapshot>(Snapshot{{{whole_score}}, {}}));
+  saved.history.push_back(std::make_shared<const Snapshot>(Snapshot{{{whole_score}, {}, {}}, {}}));
   save_configs(saved);
   write_text(CONFIG_ASSIGN, read_text(CONFIG_ASSIGN) + "\n");
   State loaded;
@@ -197,8 +197,21 @@ TEST(LoadConfigs, AppliesReadableFilesOfTheirKindAndSkipsTheRest) {
       {CONFIG_ASSIGN, "{\"num_classes\": \"3\"}", KEPT},
       {CONFIG_ASSIGN, "{\"history\": [[{}]]}", KEPT},
       {CONFIG_ASSIGN,
-       "{\"num_classes\": 2, \"class_data\": [[{\"이름\": \"가\"}], []], \"history\": [[], [[]]]}",
+       "{\"num_classes\": 2, \"class_data\": [[{\"이름\": \"가\"}], []], \"history\": [[[], []], "
+       "[[], [{\"이름\": \"가\"}]]]}",
        "sep=[{\"그룹\":9}] path=old.xlsx students=1 num=2 classes=2 history=2"},
+      // A number of classes apart from the class lists, in the assignment or in a snapshot.
+      {CONFIG_ASSIGN, "{\"num_classes\": 4}", KEPT},
+      {CONFIG_ASSIGN, "{\"num_classes\": 1000000000000, \"class_data\": [[]]}", KEPT},
+      {CONFIG_ASSIGN, "{\"num_classes\": -1, \"class_data\": [[]]}", KEPT},
+      {CONFIG_ASSIGN, "{\"num_classes\": 1, \"class_data\": [[]], \"history\": [[[], []]]}", KEPT},
+      {CONFIG_ASSIGN, "{\"class_data\": [[]]}", KEPT},
+      // Group entries hold plain values only.
+      {CONFIG_SEP, "[{\"그룹\": 2, \"반\": null, \"이름\": true, \"번호\": 1.5}]",
+       "sep=[{\"그룹\":2,\"반\":null,\"이름\":true,\"번호\":1.5}] path=old.xlsx students=1 num=7 "
+       "classes=1 history=1"},
+      {CONFIG_SEP, "[{\"그룹\": 2, \"메모\": [0]}]", KEPT},
+      {CONFIG_SEP, "[{\"그룹\": 2}, {\"메모\": {\"가\": 1}}]", KEPT},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
@@ -216,19 +229,19 @@ TEST(LoadConfigs, ReadsAnEditedFileAfreshEvenWhenItsLengthIsUnchanged) {
   const State saved = assigned_state();
   save_configs(saved);
   std::string text = read_text(CONFIG_ASSIGN);
-  text.replace(text.find("\"num_classes\": 3"), 16, "\"num_classes\": 5");
+  text.replace(text.find("\"성적\": 95.0"), 14, "\"성적\": 96.5");
   for (auto at = text.find("김철수"); at != std::string::npos; at = text.find("김철수", at)) {
     text.replace(at, 9, "최영수");
   }
   write_text(CONFIG_ASSIGN, text);
   State loaded;
   load_configs(loaded);
-  EXPECT_EQ(loaded.num_classes, 5);
+  EXPECT_EQ(loaded.class_data[0][0]->at("성적"), 96.5);
   EXPECT_EQ(loaded.class_data[0][0]->at("이름"), "최영수");
   EXPECT_EQ(loaded.history[0]->classes[0][0]->at("이름"), "최영수");
   save_configs(saved);
   load_configs(loaded);
-  EXPECT_EQ(loaded.num_classes, 3);
+  EXPECT_EQ(loaded.class_data[0][0]->at("성적"), 95.0);
   EXPECT_EQ(loaded.class_data[0][0]->at("이름"), "김철수");
 }
 
@@ -237,15 +250,16 @@ TEST(LoadConfigs, OneUnreadableFileDoesNotStopTheOthers) {
   write_text(CONFIG_SEP, "not json");
   write_text(CONFIG_JOIN, "[{\"그룹\": 1, \"이름\": \"가\"}]");
   write_text(CONFIG_STUDENT, "{\"file_path\": null, \"student_list\": [{\"이름\": \"가\"}]}");
-  write_text(CONFIG_ASSIGN, "{\"num_classes\": 4}");
+  write_text(CONFIG_ASSIGN, "{\"num_classes\": 1, \"class_data\": [[]]}");
   State state = busy_state();
   load_configs(state);
   EXPECT_EQ(state.sep_data, busy_state().sep_data);
   EXPECT_EQ(state.join_data.size(), 1u);
   EXPECT_EQ(state.student_list.size(), 1u);
   EXPECT_EQ(state.file_path, std::nullopt);
-  EXPECT_EQ(state.num_classes, 4);
-  EXPECT_TRUE(state.class_data.empty());
+  EXPECT_EQ(state.num_classes, 1);
+  EXPECT_EQ(state.class_data.size(), 1u);
+  EXPECT_TRUE(state.history.empty());
 }
 
 }  // namespace

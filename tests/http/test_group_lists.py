@@ -84,7 +84,7 @@ class GroupListCases:
                          {"ok": False, "msg": NOT_AN_OBJECT})
 
     def test_list_endpoint_replaces_answers_and_empties(self):
-        entries = [entry(1, 1, 1, "김철수", 메모=[1, 2.5]), {"그룹": "가", "이름": "이영희", "반": 3.0}]
+        entries = [entry(1, 1, 1, "김철수", 메모=None), {"그룹": "가", "이름": "이영희", "반": 3.0}]
         self.assertEqual(self.post("", entries), {"ok": True})
         reply = self.server.get(f"/api/{self.LIST}")
         self.assertEqual(reply.json, entries)
