@@ -3,10 +3,12 @@
 #include "app/file_exchange.hpp"
 
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include "app/endpoint_replies.hpp"
+#include "app/failure_report.hpp"
 #include "app/file_dialogs.hpp"
 #include "app/persistence.hpp"
 #include "app/result_build.hpp"
@@ -24,6 +26,14 @@ constexpr const char* SAVE_CANCELLED = "취소되었습니다.";
 
 Json path_reply(const std::string& path) {
   return Json{{"ok", true}, {"path", path}};
+}
+
+// The refusal of a failed read or write: the failure's own text when it was
+// written for the teacher, else `fallback`, the library's words going to the
+// error stream.
+Json failure_reply(const char* where, const std::exception& failure, const std::string& fallback) {
+  if (!is_message_for_teacher(failure)) std::cerr << describe_failure(where, failure) << std::endl;
+  return refusal(reply_message(failure, fallback));
 }
 
 }  // namespace
@@ -50,7 +60,7 @@ Json api_load_excel(Service& service, Request&) {
     for (const Record& student : state.student_list) data.push_back(*student);
     return Json{{"ok", true}, {"data", std::move(data)}, {"filename", path_file_name(*path)}};
   } catch (const std::exception& failure) {
-    return refusal(failure.what());
+    return failure_reply("api_load_excel", failure, "엑셀 파일을 읽지 못했습니다: " + *path);
   }
 }
 
@@ -62,7 +72,8 @@ Json api_download_template(Service& service, Request&) {
     download_template(*path, (service.resource_folder / SAMPLE_ROSTER).string());
     return path_reply(*path);
   } catch (const std::exception& failure) {
-    return refusal(failure.what());
+    return failure_reply("api_download_template", failure,
+                         "양식 파일을 저장하지 못했습니다: " + *path);
   }
 }
 
@@ -78,7 +89,8 @@ Json api_save_excel(Service& service, Request&) {
     save_assignment_excel(*path, state.full_result, state.num_classes, result.at("stats"));
     return path_reply(*path);
   } catch (const std::exception& failure) {
-    return refusal(failure.what());
+    return failure_reply("api_save_excel", failure,
+                         "결과 엑셀 파일을 저장하지 못했습니다: " + *path);
   }
 }
 

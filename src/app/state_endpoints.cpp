@@ -99,7 +99,12 @@ Json api_assign(Service& service, Request& request) {
     return Json{{"ok", true}, {"result", std::move(result)}};
   } catch (const std::exception& e) {
     std::cerr << describe_failure(std::string("api_assign, ") + step, e) << std::endl;
-    return refusal(e.what());
+    // The state files never hold a number of classes apart from the class
+    // lists: an existing assignment keeps its own number.
+    if (!state.class_data.empty())
+      state.num_classes = static_cast<int64_t>(state.class_data.size());
+    return refusal(reply_message(
+        e, "반 배정을 마치지 못했습니다. 학생 명단과 학급 수를 확인한 뒤 다시 시도해 주세요."));
   }
 }
 
