@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "xlsx/sheet_cells.hpp"
+#include "xlsx/text_limits.hpp"
 #include "xlsx/workbook_format_error.hpp"
 #include "xlsx/workbook_package.hpp"
 
@@ -36,12 +37,63 @@ bool holds_value(const Json& v) {
   return false;
 }
 
-std::vector<std::string> header_texts(const SheetCells& sheet) {
+// The values of a sheet's cells as the records take them: each shared string
+// is copied out of the table where a record needs it, and all the text that
+// goes into records (member names included) is charged to one budget.
+class Unfolding {
+ public:
+  explicit Unfolding(const SharedStrings& strings) : strings_(strings) {}
+
+  bool holds_value(const SheetCell& cell) const {
+    if (const auto* shared = std::get_if<SharedStringIndex>(&cell.value))
+      return !strings_[shared->index].empty();
+    return hakgeup::holds_value(std::get<Json>(cell.value));
+  }
+
+  std::string header_text(const SheetCell& cell) {
+    std::string text;
+    if (const auto* shared = std::get_if<SharedStringIndex>(&cell.value)) {
+      text = trim(strings_[shared->index]);
+    } else {
+      text = trimmed_text(std::get<Json>(cell.value));
+    }
+    budget_.spend(text.size());
+    return text;
+  }
+
+  // Charges a record of `name_bytes` bytes of member names and `cells`.
+  void spend_record(size_t name_bytes, const std::vector<SheetCell*>& cells) {
+    size_t bytes = name_bytes;
+    for (const SheetCell* cell : cells) {
+      if (cell) bytes += text_size(cell->value);
+    }
+    budget_.spend(bytes);
+  }
+
+  Json take_value(SheetCell& cell) const {
+    if (const auto* shared = std::get_if<SharedStringIndex>(&cell.value))
+      return Json(std::string(strings_[shared->index]));
+    return std::move(std::get<Json>(cell.value));
+  }
+
+ private:
+  size_t text_size(const CellValue& value) const {
+    if (const auto* shared = std::get_if<SharedStringIndex>(&value))
+      return strings_[shared->index].size();
+    const Json& json = std::get<Json>(value);
+    return json.is_string() ? json.get_ref<const std::string&>().size() : 0;
+  }
+
+  const SharedStrings& strings_;
+  TextBudget budget_;
+};
+
+std::vector<std::string> header_texts(const SheetCells& sheet, Unfolding& unfolding) {
   std::vector<std::string> headers(sheet.column_count);
   for (uint32_t i = 0; i < sheet.column_count; ++i) headers[i] = "col_" + std::to_string(i);
   if (!sheet.rows.empty() && sheet.rows.front().row == 0) {
     for (const SheetCell& cell : sheet.rows.front().cells)
-      headers[cell.column] = trimmed_text(cell.value);
+      headers[cell.column] = unfolding.header_text(cell);
   }
   return headers;
 }
@@ -53,6 +105,7 @@ struct RecordLayout {
   std::vector<uint32_t> key_of_column;
   std::vector<uint32_t> column_of_key;
   std::optional<size_t> name_key;
+  size_t key_bytes = 0;  // of all keys together
 };
 
 RecordLayout record_layout(const std::vector<std::string>& headers) {
@@ -65,6 +118,7 @@ RecordLayout record_layout(const std::vector<std::string>& headers) {
     if (added) {
       layout.keys.push_back(headers[column]);
       layout.column_of_key.push_back(column);
+      layout.key_bytes += headers[column].size();
       if (headers[column] == "이름") layout.name_key = key;
     }
     layout.key_of_column.push_back(key);
@@ -73,8 +127,9 @@ RecordLayout record_layout(const std::vector<std::string>& headers) {
   return layout;
 }
 
-std::vector<Record> records_of(SheetCells& sheet) {
-  std::vector<std::string> headers = header_texts(sheet);
+std::vector<Record> records_of(SheetCells& sheet, const SharedStrings& strings) {
+  Unfolding unfolding(strings);
+  std::vector<std::string> headers = header_texts(sheet, unfolding);
   RecordLayout layout = record_layout(headers);
   if (!layout.name_key) return {};
 
@@ -83,23 +138,25 @@ std::vector<Record> records_of(SheetCells& sheet) {
   for (SheetRow& row : sheet.rows) {
     if (row.row == 0) continue;
     bool empty = std::none_of(row.cells.begin(), row.cells.end(),
-                              [](const SheetCell& c) { return holds_value(c.value); });
+                              [&](const SheetCell& c) { return unfolding.holds_value(c); });
     if (empty) continue;
-    std::vector<Json> values(layout.keys.size(), Json(""));
+    std::vector<SheetCell*> cells(layout.keys.size(), nullptr);  // by key; none: empty text
     for (SheetCell& cell : row.cells) {
       uint32_t key = layout.key_of_column[cell.column];
-      if (layout.column_of_key[key] == cell.column) values[key] = std::move(cell.value);
+      if (layout.column_of_key[key] == cell.column) cells[key] = &cell;
     }
-    if (!holds_value(values[*layout.name_key])) continue;
-    cells_built += values.size();
-    if (cells_built > MAX_SHEET_CELLS) throw WorkbookFormatError("시트의 셀이 너무 많습니다");
+    const SheetCell* name = cells[*layout.name_key];
+    if (!name || !unfolding.holds_value(*name)) continue;
+    cells_built += cells.size();
+    if (cells_built > MAX_SHEET_CELLS) throw WorkbookTooLargeError("시트의 셀이 너무 많습니다");
+    unfolding.spend_record(layout.key_bytes, cells);
 
     Json record = Json::object();
     // The keys are distinct, so they are appended without the map's own lookup.
     Json::object_t::Container& members = record.get_ref<Json::object_t&>();
-    members.reserve(values.size());
-    for (size_t k = 0; k < values.size(); ++k)
-      members.emplace_back(layout.keys[k], std::move(values[k]));
+    members.reserve(cells.size());
+    for (size_t k = 0; k < cells.size(); ++k)
+      members.emplace_back(layout.keys[k], cells[k] ? unfolding.take_value(*cells[k]) : Json(""));
     records.push_back(std::make_shared<const Json>(std::move(record)));
   }
   return records;
@@ -114,14 +171,14 @@ std::vector<Record> read_roster(std::string_view bytes, const std::string& sheet
   if (sheet.part.empty())
     throw WorkbookFormatError("시트 '" + sheet.name + "'을(를) 찾을 수 없습니다");
   SheetCells cells = read_sheet_cells(package.part(sheet.part), sheet.part, package.cell_context());
-  return records_of(cells);
+  return records_of(cells, package.cell_context().shared_strings);
 }
 
 std::string file_bytes(const std::string& path) {
   std::error_code ec;
   std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) throw WorkbookFormatError("파일을 열 수 없습니다");
-  if (size > MAX_FILE_BYTES) throw WorkbookFormatError("파일이 너무 큽니다");
+  if (size > MAX_FILE_BYTES) throw WorkbookTooLargeError("파일이 64MB보다 큽니다");
   std::ifstream in(path, std::ios::binary);
   std::string bytes(static_cast<size_t>(size), '\0');
   if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
@@ -131,6 +188,8 @@ std::string file_bytes(const std::string& path) {
 }
 
 constexpr const char* RESAVE_ADVICE = ". 엑셀에서 .xlsx 형식으로 다시 저장한 뒤 열어 주세요.";
+constexpr const char* TOO_LARGE = "엑셀 파일이 너무 커서 읽을 수 없습니다(";
+constexpr const char* SHORTEN_ADVICE = ". 학생 명단만 새 통합 문서에 옮겨 저장한 뒤 열어 주세요.";
 
 // The roster is read again before every assignment, mostly from the same
 // unchanged file: the records of the last workbook read are kept with its
@@ -168,6 +227,8 @@ std::vector<Record> read_student_excel(const std::string& path, const std::strin
   }
   try {
     return last_roster.read(file_bytes(path), sheet_name);
+  } catch (const WorkbookTooLargeError& e) {
+    throw UserError(TOO_LARGE + std::string(e.what()) + "): " + path + SHORTEN_ADVICE);
   } catch (const WorkbookFormatError& e) {
     throw UserError("엑셀 통합 문서로 읽을 수 없는 파일입니다(" + std::string(e.what()) +
                     "): " + path + RESAVE_ADVICE);
@@ -178,6 +239,8 @@ std::vector<Record> read_student_excel_bytes(std::string_view bytes,
                                              const std::string& sheet_name) {
   try {
     return read_roster(bytes, sheet_name);
+  } catch (const WorkbookTooLargeError& e) {
+    throw UserError(TOO_LARGE + std::string(e.what()) + ")" + SHORTEN_ADVICE);
   } catch (const WorkbookFormatError& e) {
     throw UserError("엑셀 통합 문서로 읽을 수 없는 파일입니다(" + std::string(e.what()) + ")" +
                     RESAVE_ADVICE);

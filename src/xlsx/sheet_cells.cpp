@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "xlsx/excel_date.hpp"
+#include "xlsx/text_limits.hpp"
 #include "xlsx/workbook_format_error.hpp"
 #include "xlsx/xml_part.hpp"
 
@@ -18,7 +19,7 @@ constexpr uint32_t MAX_COLUMNS = 16'384;
 struct PlacedCell {
   uint32_t row;
   uint32_t column;
-  Json value;
+  CellValue value;
 };
 
 bool is_ascii_space(char c) {
@@ -101,11 +102,17 @@ void parse_reference(std::string_view ref, uint32_t& row, uint32_t& column,
   row = parse_row(ref.substr(letters), part_name);
 }
 
-std::optional<Json> cell_value(pugi::xml_node c, const CellContext& context,
-                               const std::string& part_name) {
+// A text cell's value, refused when the text is longer than a cell may hold.
+Json cell_text(std::string text, const std::string& part_name) {
+  check_cell_text(text, part_name);
+  return Json(std::move(text));
+}
+
+std::optional<CellValue> cell_value(pugi::xml_node c, const CellContext& context,
+                                    const std::string& part_name) {
   std::string_view type = attribute_named(c, "t").value();
   if (type == "inlineStr") {
-    if (pugi::xml_node is = child_named(c, "is")) return Json(string_item_text(is));
+    if (pugi::xml_node is = child_named(c, "is")) return cell_text(string_item_text(is), part_name);
   }
   pugi::xml_node v = child_named(c, "v");
   if (!v) return std::nullopt;
@@ -115,20 +122,20 @@ std::optional<Json> cell_value(pugi::xml_node c, const CellContext& context,
     if (!index || *index >= context.shared_strings.size()) {
       throw WorkbookFormatError("셀 정보가 잘못되었습니다(" + part_name + ")");
     }
-    return Json(context.shared_strings[*index]);
+    return SharedStringIndex{*index};
   }
   if (type == "b") return Json(trim_ascii(text) == "1" || trim_ascii(text) == "true");
-  if (type == "d") return Json(stored_date_text(trim_ascii(text)));
-  if (type != "n" && !type.empty()) return Json(std::move(text));  // "str", "e", "inlineStr"
+  if (type == "d") return cell_text(stored_date_text(trim_ascii(text)), part_name);
+  if (type != "n" && !type.empty()) return cell_text(std::move(text), part_name);  // "str", "e"
   if (trim_ascii(text).empty()) return std::nullopt;
   std::optional<Json> number = stored_number(text);
-  if (!number) return Json(std::move(text));
+  if (!number) return cell_text(std::move(text), part_name);
   pugi::xml_attribute style = attribute_named(c, "s");
   size_t style_index = style.as_uint();
   if (style && style_index < context.date_styles.size() && context.date_styles[style_index]) {
     if (auto date = date_serial_text(number->get<double>(), context.date1904)) return Json(*date);
   }
-  return number;
+  return CellValue(std::move(*number));
 }
 
 std::vector<PlacedCell> read_placed_cells(pugi::xml_node sheet_data, const CellContext& context,
@@ -151,10 +158,10 @@ std::vector<PlacedCell> read_placed_cells(pugi::xml_node sheet_data, const CellC
       }
       if (column >= MAX_COLUMNS) throw bad_reference(part_name);
       next_column = column + 1;
-      std::optional<Json> value = cell_value(c, context, part_name);
+      std::optional<CellValue> value = cell_value(c, context, part_name);
       if (!value) continue;
       if (cells.size() == MAX_SHEET_CELLS) {
-        throw WorkbookFormatError("시트의 셀이 너무 많습니다(" + part_name + ")");
+        throw WorkbookTooLargeError("시트의 셀이 너무 많습니다(" + part_name + ")");
       }
       cells.push_back({cell_row, column, std::move(*value)});
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/value.hpp"
@@ -10,9 +11,18 @@
 
 namespace hakgeup {
 
+// A cell that refers to the shared string of this index (CellContext).
+struct SharedStringIndex {
+  uint32_t index;
+};
+
+// A cell's value: text, whole number, decimal number or truth value, or a
+// shared string, which stays an index until a record needs its text.
+using CellValue = std::variant<Json, SharedStringIndex>;
+
 struct SheetCell {
   uint32_t column;  // 0 for column A
-  Json value;       // text, whole number, decimal number or truth value
+  CellValue value;
 };
 
 struct SheetRow {
@@ -33,8 +43,9 @@ inline constexpr size_t MAX_SHEET_CELLS = 2'000'000;
 // stored value: the result of a formula, never the formula; cells without a
 // value are left out. Numbers written with a fraction or an exponent are
 // decimal, others whole; numbers in a date style become ISO date text; error
-// cells their text ("#DIV/0!"). Throws WorkbookFormatError for malformed XML,
-// bad cell references or more than MAX_SHEET_CELLS cells.
+// cells their text ("#DIV/0!"). Throws WorkbookFormatError for malformed XML
+// or bad cell references, WorkbookTooLargeError for more than MAX_SHEET_CELLS
+// cells or a cell text over MAX_CELL_CHARACTERS.
 SheetCells read_sheet_cells(std::string xml, const std::string& part_name,
                             const CellContext& context);
 

@@ -1,4 +1,4 @@
-// The error raised inside the reader when a file is not a readable workbook.
+// The errors raised inside the reader when a file is not a readable workbook.
 #pragma once
 
 #include <stdexcept>
@@ -10,6 +10,14 @@ namespace hakgeup {
 class WorkbookFormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A workbook that would unfold into more than the reader takes: a file, a
+// part, a cell's text or the text of all records over its limit. The roster
+// reader turns it into the "file too large" UserError naming the file.
+class WorkbookTooLargeError : public WorkbookFormatError {
+ public:
+  using WorkbookFormatError::WorkbookFormatError;
 };
 
 }  // namespace hakgeup

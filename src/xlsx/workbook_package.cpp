@@ -4,6 +4,7 @@
 #include <map>
 
 #include "xlsx/excel_date.hpp"
+#include "xlsx/text_limits.hpp"
 #include "xlsx/workbook_format_error.hpp"
 #include "xlsx/xml_part.hpp"
 
@@ -76,11 +77,13 @@ int to_int(const char* text, int fallback) {
   return value;
 }
 
-std::vector<std::string> read_shared_strings(const XmlPart& xml) {
-  std::vector<std::string> strings;
+SharedStrings read_shared_strings(const XmlPart& xml, const std::string& part_name) {
+  SharedStrings strings;
   for (pugi::xml_node si = xml.root().first_child(); si; si = si.next_sibling()) {
     if (si.type() == pugi::node_element && has_local_name(si.name(), "si")) {
-      strings.push_back(string_item_text(si));
+      const std::string text = string_item_text(si);
+      check_cell_text(text, part_name);
+      strings.add(text);
     }
   }
   return strings;
@@ -111,6 +114,11 @@ bool is_true(std::string_view attribute) {
 
 }  // namespace
 
+void SharedStrings::add(std::string_view text) {
+  text_ += text;
+  ends_.push_back(text_.size());
+}
+
 WorkbookPackage::WorkbookPackage(std::string_view bytes) : zip_(bytes) {
   Relationships package_rels = read_relationships(zip_, "");
   auto main = package_rels.target_by_type.find("officeDocument");
@@ -134,7 +142,8 @@ WorkbookPackage::WorkbookPackage(std::string_view bytes) : zip_(bytes) {
       is_true(attribute_named(child_named(workbook.root(), "workbookPr"), "date1904").value());
   if (auto strings = rels.target_by_type.find("sharedStrings");
       strings != rels.target_by_type.end()) {
-    context_.shared_strings = read_shared_strings(XmlPart(part(strings->second), strings->second));
+    context_.shared_strings =
+        read_shared_strings(XmlPart(part(strings->second), strings->second), strings->second);
   }
   if (auto styles = rels.target_by_type.find("styles"); styles != rels.target_by_type.end()) {
     context_.date_styles = read_date_styles(XmlPart(part(styles->second), styles->second));

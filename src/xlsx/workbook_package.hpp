@@ -15,9 +15,25 @@ struct SheetEntry {
   std::string part;  // package part name, such as "xl/worksheets/sheet1.xml"; empty when unknown
 };
 
+// The shared strings of a workbook, held in one block of text. Cells refer to
+// them by index; a text is copied out only where a record needs it.
+class SharedStrings {
+ public:
+  void add(std::string_view text);
+  size_t size() const { return ends_.size(); }
+  std::string_view operator[](size_t index) const {
+    const size_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(text_).substr(begin, ends_[index] - begin);
+  }
+
+ private:
+  std::string text_;
+  std::vector<size_t> ends_;  // where each string ends in text_
+};
+
 // What reading a sheet's cells needs beyond the sheet itself.
 struct CellContext {
-  std::vector<std::string> shared_strings;
+  SharedStrings shared_strings;
   std::vector<bool> date_styles;  // by cell style index: whether it shows a date
   bool date1904 = false;
 };

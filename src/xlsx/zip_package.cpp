@@ -41,21 +41,27 @@ std::optional<std::string> ZipPackage::read(const std::string& name) const {
   std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_, index, 0));
   if (!file) throw WorkbookFormatError("파일의 일부(" + name + ")가 손상되었습니다");
 
+  // The size the archive states is checked first, and the bytes that really
+  // come out of the decompression as they come: an archive may state less.
+  const size_t allowed = MAX_INFLATED_BYTES - inflated_;
+  const auto too_large = [&name] {
+    return WorkbookTooLargeError("압축을 푼 크기가 모두 합해 64MB를 넘습니다(" + name + ")");
+  };
   zip_stat_t stat;
   std::string out;
   if (zip_stat_index(archive_, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
-    out.reserve(std::min<zip_uint64_t>(stat.size, MAX_PART_BYTES));
+    if (stat.size > allowed) throw too_large();
+    out.reserve(stat.size);
   }
   char chunk[1 << 16];
   for (;;) {
     zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
     if (n < 0) throw WorkbookFormatError("파일의 일부(" + name + ")가 손상되었습니다");
     if (n == 0) break;
-    if (out.size() + static_cast<size_t>(n) > MAX_PART_BYTES) {
-      throw WorkbookFormatError("압축을 푼 크기가 너무 큽니다(" + name + ")");
-    }
+    if (out.size() + static_cast<size_t>(n) > allowed) throw too_large();
     out.append(chunk, static_cast<size_t>(n));
   }
+  inflated_ += out.size();
   return out;
 }
 

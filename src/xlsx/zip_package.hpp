@@ -12,8 +12,10 @@ namespace hakgeup {
 
 class ZipPackage {
  public:
-  // The largest uncompressed part that is read: a guard against zip bombs.
-  static constexpr size_t MAX_PART_BYTES = 64u << 20;
+  // The most uncompressed bytes read from one package, all parts together: a
+  // guard against zip bombs. A part's XML takes many times its size once
+  // parsed, so this bounds the memory that reading a workbook takes.
+  static constexpr size_t MAX_INFLATED_BYTES = 64u << 20;
 
   // `bytes` must outlive the package. Throws WorkbookFormatError when the
   // bytes are not a zip archive.
@@ -24,11 +26,13 @@ class ZipPackage {
 
   // The uncompressed bytes of the part `name` (compared without letter case, as
   // package part names are), or nullopt when there is no such part. Throws
-  // WorkbookFormatError when the part is damaged or larger than MAX_PART_BYTES.
+  // WorkbookFormatError when the part is damaged, WorkbookTooLargeError when it
+  // would take the bytes read from the package beyond MAX_INFLATED_BYTES.
   std::optional<std::string> read(const std::string& name) const;
 
  private:
   zip* archive_ = nullptr;
+  mutable size_t inflated_ = 0;  // bytes read from the package so far
 };
 
 }  // namespace hakgeup

@@ -284,12 +284,6 @@ TEST(RosterReader, RefusesFilesThatAreNoReadableWorkbook) {
   std::erase_if(without_rels, [](const auto& p) { return p.first == "_rels/.rels"; });
   Parts without_sheet = workbook_parts({{"성적기초자료", worksheet(header)}});
   std::erase_if(without_sheet, [](const auto& p) { return p.first == "xl/worksheets/sheet1.xml"; });
-  std::string many_cells;
-  for (int r = 0; r < 130; ++r) {
-    many_cells += "<row>";
-    for (int c = 0; c < 16'384; ++c) many_cells += "<c><v>1</v></c>";
-    many_cells += "</row>";
-  }
 
   const std::pair<std::string, std::string> cases[] = {
       {"이름,성적\n김철수,90\n", ""},
@@ -304,9 +298,6 @@ TEST(RosterReader, RefusesFilesThatAreNoReadableWorkbook) {
       {one_sheet("<row><c r=\"A0\"><v>1</v></c></row>"), "셀 위치가 잘못되었습니다"},
       {one_sheet("<row><c r=\"XFE1\"><v>1</v></c></row>"), "셀 위치가 잘못되었습니다"},
       {one_sheet("<row r=\"1048577\"><c><v>1</v></c></row>"), "셀 위치가 잘못되었습니다"},
-      {one_sheet(header + std::string(ZipPackage::MAX_PART_BYTES, ' ')),
-       "압축을 푼 크기가 너무 큽니다"},
-      {one_sheet(many_cells), "셀이 너무 많습니다"},
   };
   for (const auto& [bytes, reason] : cases) {
     std::string message = message_of_bytes(bytes);
@@ -314,6 +305,93 @@ TEST(RosterReader, RefusesFilesThatAreNoReadableWorkbook) {
     EXPECT_TRUE(message.starts_with("엑셀 통합 문서로 읽을 수 없는 파일입니다("));
     EXPECT_NE(message.find(reason), std::string::npos);
     EXPECT_NE(message.find(".xlsx 형식으로 다시 저장한 뒤 열어 주세요."), std::string::npos);
+  }
+}
+
+std::string repeated(std::string_view text, size_t times) {
+  std::string out;
+  out.reserve(text.size() * times);
+  for (size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string shared_cell(int index) {
+  return "<c t=\"s\"><v>" + std::to_string(index) + "</v></c>";
+}
+
+// A header row and `rows` students whose names are the shared string 1.
+std::string rows_naming_shared_string_1(int rows) {
+  return "<row r=\"1\">" + shared_cell(0) + "</row>" +
+         repeated("<row>" + shared_cell(1) + "</row>", rows);
+}
+
+// Files small on disk that would unfold into more than the reader takes, and
+// the one that ends just below a limit.
+TEST(RosterReader, RefusesWorkbooksThatUnfoldTooFar) {
+  const std::string name_header = "<si><t>이름</t></si>";
+  const std::string long_name = "<si><t>" + std::string(32'000, 'a') + "</t></si>";
+  // 100 distinct headers of 30,000 characters: every record carries them as its member names.
+  std::string long_headers, header_row = "<row r=\"1\">" + shared_cell(0);
+  for (int c = 1; c <= 100; ++c) {
+    long_headers += "<si><t>" + std::to_string(c) + std::string(30'000, 'h') + "</t></si>";
+    header_row += shared_cell(c);
+  }
+  header_row += "</row>";
+  const std::string hundred_students = repeated("<row>" + inline_cell("김") + "</row>", 100);
+  std::string many_cells;
+  for (int r = 0; r < 130; ++r) {
+    many_cells += "<row>";
+    for (int c = 0; c < 16'384; ++c) many_cells += "<c><v>1</v></c>";
+    many_cells += "</row>";
+  }
+  const std::string header = "<row r=\"1\">" + inline_cell("이름") + "</row>";
+
+  const std::pair<std::string, std::string> cases[] = {
+      {one_sheet(rows_naming_shared_string_1(10'000), name_header + long_name),
+       "셀에 담긴 글자가 모두 합해 64MB를 넘습니다"},
+      {one_sheet(header_row + hundred_students, name_header + long_headers),
+       "셀에 담긴 글자가 모두 합해 64MB를 넘습니다"},
+      {one_sheet(rows_naming_shared_string_1(1),
+                 name_header + "<si><t>" + std::string(32'768, 'a') + "</t></si>"),
+       "셀 하나의 글자가 32,767자를 넘습니다(xl/sharedStrings.xml)"},
+      {one_sheet(header + "<row>" + inline_cell(std::string(32'768, 'a')) + "</row>"),
+       "셀 하나의 글자가 32,767자를 넘습니다(xl/worksheets/sheet1.xml)"},
+      {one_sheet(header + "<row><c t=\"str\"><v>" + std::string(32'768, 'a') + "</v></c></row>"),
+       "셀 하나의 글자가 32,767자를 넘습니다(xl/worksheets/sheet1.xml)"},
+      // Two parts of 33 MB each: the sheet, read second, goes beyond.
+      {one_sheet(header + std::string(ZipPackage::MAX_INFLATED_BYTES / 2 + 1, ' '),
+                 "<si><t>이름</t></si>" + std::string(ZipPackage::MAX_INFLATED_BYTES / 2, ' ')),
+       "압축을 푼 크기가 모두 합해 64MB를 넘습니다(xl/worksheets/sheet1.xml)"},
+      {one_sheet(many_cells), "시트의 셀이 너무 많습니다(xl/worksheets/sheet1.xml)"},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    const std::string message = message_of_bytes(bytes);
+    EXPECT_EQ(message, "엑셀 파일이 너무 커서 읽을 수 없습니다(" + reason +
+                           "). 학생 명단만 새 통합 문서에 옮겨 저장한 뒤 열어 주세요.");
+  }
+
+  // Characters, not bytes, count: 32,767 Korean characters fill one cell.
+  const std::string longest_name = repeated("가", 32'767);
+  const std::vector<Record> records = read_student_excel_bytes(one_sheet(
+      rows_naming_shared_string_1(2), name_header + "<si><t>" + longest_name + "</t></si>"));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1]->at("이름"), longest_name);
+}
+
+// A file too large to read is named in the message.
+TEST(RosterReader, NamesAFileTooLargeToRead) {
+  const std::string path = testing::temp_file(
+      "큰 명단.xlsx",
+      one_sheet(rows_naming_shared_string_1(1),
+                "<si><t>이름</t></si><si><t>" + std::string(40'000, 'a') + "</t></si>"));
+  try {
+    read_student_excel(path);
+    FAIL() << "no error";
+  } catch (const UserError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "엑셀 파일이 너무 커서 읽을 수 없습니다(셀 하나의 글자가 32,767자를 넘습니다(xl/"
+              "sharedStrings.xml)): " +
+                  path + ". 학생 명단만 새 통합 문서에 옮겨 저장한 뒤 열어 주세요.");
   }
 }
 
