@@ -65,6 +65,18 @@ class StateFileTextTest(ServerTestCase):
             self.assertEqual(self.server.get("/api/init").json["filename"], name, path)
 
 
+class PrivacyTest(ServerTestCase):
+    def test_every_state_file_is_readable_by_its_owner_only(self):
+        use_roster(self.server, ROSTER)  # a student cache written by another program, mode 0644
+        self.assertTrue(self.server.post("/api/sep_data/add", {
+            "그룹": 1, "반": 1, "번호": 1, "이름": "학생1-1"}).json["ok"])
+        result = self.server.post("/api/assign", {"num_classes": 3}).json["result"]
+        self.server.post("/api/move_student", {"name": result["classes"][0][0], "from": 1, "to": 2})
+        for name in STATE_FILES:
+            self.assertEqual(os.stat(self.server.file(name)).st_mode & 0o777, 0o600, name)
+        self.assertEqual(sorted(p.name for p in self.server.workdir.iterdir()), sorted(STATE_FILES))
+
+
 class LoadRulesTest(ServerTestCase):
     def test_init_reloads_every_readable_file_and_skips_the_others(self):
         use_roster(self.server, ROSTER)
