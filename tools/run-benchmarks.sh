@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of a build tree and the service scenarios.
+# Runs every benchmark program of a build tree and the service scenarios; each
+# scenario starts its services in a network namespace of its own where one is
+# allowed, so a running program does not stand in its way.
 set -euo pipefail
 build=${1:-build}
 for b in "$build"/bench/*/bench_*; do
@@ -10,5 +12,5 @@ done
 for s in bench/*/scenario_*.py; do
   [ -f "$s" ] || continue
   echo "== $(basename "$s")"
-  /usr/bin/python3 "$s" "$build"
+  tools/in-private-network /usr/bin/python3 "$s" "$build"
 done

@@ -10,8 +10,10 @@ Usage from a test module:
             self.assertEqual(reply.status, 200)
 
 The build directory comes from the environment variable HAKGEUP_BUILD_DIR
-(default: <repo>/build). Only one server runs at a time on port 7297: a lock
-file serialises servers of concurrent test runs, and every server started here
+(default: <repo>/build). Only one server of the tests runs at a time on port
+7297 of a network namespace: a lock file of that namespace keeps them apart, so
+tests in namespaces of their own (CTest runs each in one through
+tools/in-private-network) never wait for each other. Every server started here
 is killed when its test ends, when the module ends and when Python exits.
 """
 
@@ -36,7 +38,10 @@ ORIGIN = f"http://{HOST}:{PORT}"
 REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("HAKGEUP_BUILD_DIR", REPO / "build")).resolve()
 SERVER_BINARY = BUILD_DIR / "hakgeup-server"
-PORT_LOCK = Path(tempfile.gettempdir()) / f"hakgeup-test-port-{PORT}.lock"
+# The port belongs to a network namespace, and so does its lock file, named
+# after the namespace's number (the link reads "net:[4026531840]").
+_NAMESPACE = os.readlink("/proc/self/ns/net")[5:-1]
+PORT_LOCK = Path(tempfile.gettempdir()) / f"hakgeup-test-port-{PORT}-net{_NAMESPACE}.lock"
 START_TIMEOUT = 20.0
 PORT_WAIT = 60.0
 REQUEST_TIMEOUT = 60.0

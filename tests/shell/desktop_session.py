@@ -9,8 +9,11 @@ Used by the window tests and by the start-up benchmark:
 Every process started here is killed when the Python process that started it
 dies (parent-death signal), when its `with` block or test ends, and at exit, so
 a failing or interrupted run leaves neither Xvfb nor the program behind. The
-program takes the same port lock as the HTTP tests, so only one service at a
-time listens on port 7297.
+program takes the same port lock as the HTTP tests, so only one service of the
+tests at a time listens on port 7297 of a network namespace. The display
+listens on its abstract socket only: in a network namespace of its own it is
+private to the test, and it never takes a socket file in /tmp/.X11-unix that a
+display of another namespace with the same number uses.
 """
 
 import atexit
@@ -25,16 +28,19 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "http"))
+from harness import PORT_LOCK  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("HAKGEUP_BUILD_DIR", REPO / "build")).resolve()
 PROGRAM = BUILD_DIR / "hakgeup"
 TITLE = "학급편성 프로그램"
 HOST, PORT = "127.0.0.1", 7297
-PORT_LOCK = Path(tempfile.gettempdir()) / f"hakgeup-test-port-{PORT}.lock"
 
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -95,7 +101,7 @@ class VirtualDisplay:
         read_end, write_end = os.pipe()
         try:
             xvfb = _spawn(
-                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-nolisten", "unix",
                  "-screen", "0", f"{self.size[0]}x{self.size[1]}x24"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self._processes.append(xvfb)

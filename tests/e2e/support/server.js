@@ -3,8 +3,10 @@
 //
 // The stub prints the path held in the file named by HAKGEUP_ZENITY_ANSWER, or
 // exits 1 (the teacher cancelled) when that file is empty; each call appends
-// its arguments to zenity_calls. One server runs at a time on port 7297: the
-// lock file shared with the other process-level tests keeps them apart.
+// its arguments to zenity_calls. One server of the tests runs at a time on
+// port 7297 of a network namespace: the lock file of that namespace, shared
+// with the Python tests, keeps them apart. CTest runs each test in a namespace
+// of its own (tools/in-private-network), where nothing waits.
 
 "use strict";
 
@@ -15,7 +17,10 @@ const path = require("node:path");
 
 const PORT = 7297;
 const BASE_URL = `http://127.0.0.1:${PORT}`;
-const PORT_LOCK = path.join(os.tmpdir(), `hakgeup-test-port-${PORT}.lock`);
+// The lock file of this network namespace, named after its number as the
+// Python tests name it (the link reads "net:[4026531840]").
+const NAMESPACE = fs.readlinkSync("/proc/self/ns/net").slice(5, -1);
+const PORT_LOCK = path.join(os.tmpdir(), `hakgeup-test-port-${PORT}-net${NAMESPACE}.lock`);
 const START_ATTEMPTS = 120;
 const START_WAIT_MS = 300000;
 const BUILD_DIR = path.resolve(process.env.HAKGEUP_BUILD_DIR ?? path.join(__dirname, "../../../build"));
