@@ -14,9 +14,10 @@ namespace hakgeup {
 
 using FilterPair = std::pair<std::string, std::string>;  // label, pattern
 
-std::optional<std::string> _ask_open_file(
-    Window* main_window, const std::string& title = "엑셀 파일 선택",
-    const std::vector<FilterPair>& file_types = {{"Excel Files", "*.xlsx"}});
+std::optional<std::string> _ask_open_file(Window* main_window,
+                                          const std::string& title = "엑셀 파일 선택",
+                                          const std::vector<FilterPair>& file_types = {
+                                              {"Excel Files", "*.xlsx"}});
 std::optional<std::string> _ask_save_file(Window* main_window,
                                           const std::string& title = "엑셀 파일 저장",
                                           const std::string& initial_file = "결과.xlsx",

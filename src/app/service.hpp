@@ -13,9 +13,9 @@
 namespace hakgeup {
 
 struct Service {
-  State state;                       // STATE
-  std::mutex state_lock;             // held by every state handler for its whole run
-  Window* main_window = nullptr;     // MAIN_WINDOW: set once before the server starts
+  State state;                         // STATE
+  std::mutex state_lock;               // held by every state handler for its whole run
+  Window* main_window = nullptr;       // MAIN_WINDOW: set once before the server starts
   std::atomic<bool> maximized{false};  // _maximized: the program's own toggles only
   std::filesystem::path resource_folder;
 };
