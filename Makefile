@@ -5,22 +5,33 @@ ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 JOBS       := $(shell nproc)
 
-.PHONY: deps build build-asan build-fuzz run test bench clean format
+# The trees built here treat every compiler warning as an error, as CI does; a
+# tree configured by hand only warns.
+CONFIGURE := cmake -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+# Every test runs in a network namespace of its own where one is allowed, so
+# the tests of a tree run side by side.
+CTEST     := ctest --output-on-failure -j $(JOBS)
+# The process-level tests that make the whole run slow: browser, desktop
+# window, faults, LibreOffice. `make check` leaves them to `make test`.
+SLOW_TESTS := ^(browser|desktop|faults|libreoffice)$$
+CXX_SOURCES = find src tests bench fuzz -name '*.cpp' -o -name '*.hpp'
+
+.PHONY: deps build build-asan build-fuzz run check test bench clean format format-check
 
 deps:
 	@tools/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHAKGEUP_SANITIZE=ON \
+	$(CONFIGURE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHAKGEUP_SANITIZE=ON \
 	  -DHAKGEUP_SHELL=OFF -DHAKGEUP_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 build-fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAKGEUP_FUZZ=ON \
+	$(CONFIGURE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAKGEUP_FUZZ=ON \
 	  -DHAKGEUP_SHELL=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
@@ -31,16 +42,24 @@ run: build
 	cd $(BUILD)/workdir && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ../hakgeup; \
 	  else echo "화면이 없어 가상 화면에서 실행합니다: http://127.0.0.1:7297/"; xvfb-run -a ../hakgeup; fi
 
-test: build build-asan build-fuzz
-	ctest --test-dir $(BUILD) --output-on-failure
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure
-	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
+# The quick loop: the unit and HTTP tests of the release tree.
+check: format-check build
+	$(CTEST) --test-dir $(BUILD) -LE '$(SLOW_TESTS)'
+
+# Everything CI runs: every test of the release, sanitizer and fuzz trees.
+test: format-check build build-asan build-fuzz
+	$(CTEST) --test-dir $(BUILD)
+	$(CTEST) --test-dir $(ASAN_BUILD)
+	$(CTEST) --test-dir $(FUZZ_BUILD)
 
 bench: build
 	tools/run-benchmarks.sh $(BUILD)
 
 format:
-	find src tests bench fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
+	$(CXX_SOURCES) | xargs clang-format -i
+
+format-check: deps
+	$(CXX_SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   # build
-  build-essential cmake pkg-config ca-certificates clang libclang-rt-14-dev
+  build-essential cmake pkg-config ca-certificates clang libclang-rt-14-dev clang-format
   # libraries
   nlohmann-json3-dev libgmp-dev libmpfr-dev libzip-dev libpugixml-dev libxlsxwriter-dev
   libcpp-httplib-dev libgtk-3-dev libwebkit2gtk-4.1-dev
