@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <queue>
 
 #include "core/scaled_values.hpp"
 
@@ -232,25 +235,14 @@ class SwapSearch {
     return any;
   }
 
-  // Makes the swap between classes a and b that lowers the counting
-  // potentials most, among the kinds whose students allow one; false when none.
+  // Makes the first swap between classes a and b, in the order of the gains
+  // that lower the counting potentials, whose kinds hold two students that may
+  // change places without widening the spread beyond the start; false when none.
   bool improve_counts_between(size_t a, size_t b) {
-    gains_.clear();
-    for (size_t first : classes_[a].kinds) {
-      for (size_t second : classes_[b].kinds) {
-        if (first == second) continue;
-        const CountGain gain = count_gain(a, b, first, second);
-        const bool better = gain.genders < 0 || (gain.genders == 0 && gain.formers < 0);
-        if (better && keeps_gender_ranges(a, b, first, second) &&
-            keeps_former_excess(a, b, first, second)) {
-          gains_.push_back(gain);
-        }
-      }
-    }
-    std::sort(gains_.begin(), gains_.end());
+    start_gains(a, b);
     const Extremes others = extremes_without(a, b);
-    for (const CountGain& gain : gains_) {
-      std::optional<Pick> pick = best_pair(a, b, gain.first_kind, gain.second_kind, others);
+    while (std::optional<CountGain> gain = next_gain()) {
+      std::optional<Pick> pick = best_pair(a, b, gain->first_kind, gain->second_kind, others);
       if (pick && !(start_spread_ < pick->after.spread)) {
         swap(pick->first, pick->second);
         return true;
@@ -259,17 +251,121 @@ class SwapSearch {
     return false;
   }
 
-  CountGain count_gain(size_t a, size_t b, size_t first, size_t second) const {
-    CountGain gain{0, 0, first, second};
-    const size_t first_gender = gender_of_kind(first), second_gender = gender_of_kind(second);
-    if (first_gender != second_gender) {
-      gain.genders = squares_change(first_gender, a, b) + squares_change(second_gender, b, a);
+  // The gains of the swaps of one student of class a with one of class b come
+  // from a few streams, one for each pair of gender kinds that keeps both
+  // gender ranges and does not raise the genders' potential: the gender part
+  // is the same for the whole stream. Its former part is the crowding change
+  // of the two moves when the formers differ, each move taken from a list
+  // ordered least first, so pairs of positions come out in order from a heap
+  // as in merging sorted sums; or 0 for one former on both sides.
+  struct FormerMove {
+    int64_t crowding;
+    size_t slot;  // the former's place among the kinds: its number, "none" last
+    auto operator<=>(const FormerMove&) const = default;
+  };
+
+  struct GainStream {
+    int64_t genders;
+    size_t first_gender;
+    size_t second_gender;
+    std::vector<size_t> shared_slots;  // formers on both sides, ascending
+  };
+
+  // A gain waiting in the heap: of moves out[i] and in[j] of its stream, or,
+  // when `shared`, of its stream's i-th shared former.
+  struct PendingGain {
+    CountGain gain;
+    size_t stream;
+    size_t i;
+    size_t j;
+    bool shared;
+    bool operator>(const PendingGain& o) const { return o.gain < gain; }
+  };
+
+  void start_gains(size_t a, size_t b) {
+    for (size_t g = 0; g < GENDER_KINDS; ++g) {
+      former_moves(a, b, g, moves_out_[g], slots_out_[g]);
+      former_moves(b, a, g, moves_in_[g], slots_in_[g]);
     }
-    const size_t first_former = former_of_kind(first), second_former = former_of_kind(second);
-    if (first_former != second_former) {
-      gain.formers = crowding_change(first_former, a, b) + crowding_change(second_former, b, a);
+    streams_.clear();
+    pending_ = {};
+    for (size_t gx = 0; gx < GENDER_KINDS; ++gx) {
+      for (size_t gy = 0; gy < GENDER_KINDS; ++gy) {
+        const int64_t genders = gx == gy ? 0 : squares_change(gx, a, b) + squares_change(gy, b, a);
+        if (genders > 0 || !keeps_gender_ranges(a, b, gx, gy)) continue;
+        GainStream& stream = streams_.emplace_back(GainStream{genders, gx, gy, {}});
+        if (gx != gy) {
+          std::set_intersection(slots_out_[gx].begin(), slots_out_[gx].end(), slots_in_[gy].begin(),
+                                slots_in_[gy].end(), std::back_inserter(stream.shared_slots));
+        }
+        push_gain(streams_.size() - 1, 0, 0, false);
+        push_gain(streams_.size() - 1, 0, 0, true);
+      }
     }
-    return gain;
+  }
+
+  // The next gain that lowers the potentials, in order; none when they are spent.
+  std::optional<CountGain> next_gain() {
+    while (!pending_.empty()) {
+      const PendingGain p = pending_.top();
+      pending_.pop();
+      if (p.shared) {
+        push_gain(p.stream, p.i + 1, 0, true);
+      } else {
+        push_gain(p.stream, p.i, p.j + 1, false);
+        if (p.j == 0) push_gain(p.stream, p.i + 1, 0, false);
+      }
+      // Gains that lower come first: the first that does not ends them all.
+      if (!lowers(p.gain)) return std::nullopt;
+      const bool one_former =
+          !p.shared && former_of_kind(p.gain.first_kind) == former_of_kind(p.gain.second_kind);
+      if (!one_former) return p.gain;  // one former is its stream's shared part
+    }
+    return std::nullopt;
+  }
+
+  void push_gain(size_t s, size_t i, size_t j, bool shared) {
+    const GainStream& stream = streams_[s];
+    const size_t gx = stream.first_gender, gy = stream.second_gender;
+    const auto kind = [&](size_t g, size_t slot) { return g * former_kinds_ + slot; };
+    if (shared) {
+      if (i >= stream.shared_slots.size()) return;
+      const size_t slot = stream.shared_slots[i];
+      pending_.push({{stream.genders, 0, kind(gx, slot), kind(gy, slot)}, s, i, 0, true});
+      return;
+    }
+    const std::vector<FormerMove>& out = moves_out_[gx];
+    const std::vector<FormerMove>& in = moves_in_[gy];
+    if (i >= out.size() || j >= in.size()) return;
+    pending_.push({{stream.genders, out[i].crowding + in[j].crowding, kind(gx, out[i].slot),
+                    kind(gy, in[j].slot)},
+                   s,
+                   i,
+                   j,
+                   false});
+  }
+
+  static bool lowers(const CountGain& gain) {
+    return gain.genders < 0 || (gain.genders == 0 && gain.formers < 0);
+  }
+
+  // The formers (slots) of the movable students of gender kind g in class
+  // `from`, and the moves to `to` of those whose move keeps the excess, least first.
+  void former_moves(size_t from, size_t to, size_t g, std::vector<FormerMove>& moves,
+                    std::vector<size_t>& slots) const {
+    moves.clear();
+    slots.clear();
+    const std::vector<size_t>& kinds = classes_[from].kinds;
+    const auto begin = std::lower_bound(kinds.begin(), kinds.end(), g * former_kinds_);
+    const auto end = std::lower_bound(begin, kinds.end(), (g + 1) * former_kinds_);
+    for (auto kind = begin; kind != end; ++kind) {
+      const size_t former = former_of_kind(*kind);
+      slots.push_back(*kind % former_kinds_);
+      if (keeps_excess(former, to)) {
+        moves.push_back({crowding_change(former, from, to), *kind % former_kinds_});
+      }
+    }
+    std::sort(moves.begin(), moves.end());
   }
 
   // The change of the boys' or girls' sum of squares when one of them goes
@@ -292,28 +388,23 @@ class SwapSearch {
            crowding(former, in_to);
   }
 
-  // Whether neither the boys' nor the girls' range widens: a count that rises
-  // stays at most the highest, one that falls at least the lowest.
+  // Whether neither the boys' nor the girls' range widens when one student of
+  // gender kind `first` goes from a to b and one of `second` from b to a: a
+  // count that rises stays at most the highest, one that falls at least the lowest.
   bool keeps_gender_ranges(size_t a, size_t b, size_t first, size_t second) const {
-    const size_t first_gender = gender_of_kind(first), second_gender = gender_of_kind(second);
-    if (first_gender == second_gender) return true;
+    if (first == second) return true;
     const auto keeps = [&](size_t g, size_t from, size_t to) {
       return g >= COUNTED_GENDERS || (classes_[to].gender_count[g] + 1 <= gender_max_[g] &&
                                       classes_[from].gender_count[g] - 1 >= gender_min_[g]);
     };
-    return keeps(first_gender, a, b) && keeps(second_gender, b, a);
+    return keeps(first, a, b) && keeps(second, b, a);
   }
 
-  // Whether no former-class count that rises goes further beyond its share
-  // than the largest excess at the start.
-  bool keeps_former_excess(size_t a, size_t b, size_t first, size_t second) const {
-    const size_t first_former = former_of_kind(first), second_former = former_of_kind(second);
-    if (first_former == second_former) return true;
-    const auto keeps = [&](size_t f, size_t to) {
-      return f == NO_FORMER ||
-             former_count_[former_cell(to, f)] + 1 - former_share_[f] <= start_excess_;
-    };
-    return keeps(first_former, b) && keeps(second_former, a);
+  // Whether a count of `former` that rises in class `to` goes no further
+  // beyond its share than the largest excess at the start.
+  bool keeps_excess(size_t former, size_t to) const {
+    return former == NO_FORMER ||
+           former_count_[former_cell(to, former)] + 1 - former_share_[former] <= start_excess_;
   }
 
   // --- Priority 3: the spread of the class averages -------------------------
@@ -550,7 +641,10 @@ class SwapSearch {
   int64_t gender_max_[COUNTED_GENDERS] = {0, 0};
   Integer start_spread_ = 0;
   int64_t start_excess_ = 0;
-  std::vector<CountGain> gains_;
+  std::vector<FormerMove> moves_out_[GENDER_KINDS], moves_in_[GENDER_KINDS];
+  std::vector<size_t> slots_out_[GENDER_KINDS], slots_in_[GENDER_KINDS];
+  std::vector<GainStream> streams_;
+  std::priority_queue<PendingGain, std::vector<PendingGain>, std::greater<>> pending_;
   std::vector<StudentSwap> swaps_;
 };
 
