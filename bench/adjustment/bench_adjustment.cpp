@@ -5,42 +5,20 @@
 // group-list change leaves the assignment cache. Runs in a temporary working
 // directory of its own.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/adjustment.hpp"
 #include "app/persistence.hpp"
+#include "temporary_workdir.hpp"
 
 namespace hakgeup {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int STUDENTS = 1000;
 constexpr int CLASSES = 10;
 constexpr int SNAPSHOTS = 300;
-
-// Changes into a fresh temporary directory for the life of the object.
-class TemporaryWorkdir {
- public:
-  TemporaryWorkdir()
-      : previous_(fs::current_path()),
-        folder_(fs::temp_directory_path() / ("hakgeup-bench-" + std::to_string(::getpid()))) {
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
-  }
-  ~TemporaryWorkdir() {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-
- private:
-  fs::path previous_;
-  fs::path folder_;
-};
 
 Record make_student(int i) {
   return std::make_shared<const Json>(Json{{"반", i % 12 + 1},
