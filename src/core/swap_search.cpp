@@ -1,15 +1,14 @@
 #include "core/swap_search.hpp"
 
-#include <gmpxx.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <queue>
+#include <type_traits>
 
-#include "core/scaled_values.hpp"
+#include "core/exact_scores.hpp"
 
 namespace hakgeup {
 namespace {
@@ -31,65 +30,13 @@ size_t gender_kind(Gender gender) {
   return 2;
 }
 
-// The exact ground of the score comparisons: every score as a whole number on
-// one common scale, and a common multiple of the class sizes, so that every
-// class average times that multiple is a whole number too.
-struct ExactScores {
-  std::vector<mpz_class> scores;
-  mpz_class size_multiple = 1;
-};
-
-ExactScores exact_scores(const PlacedStudents& placed) {
-  std::vector<double> scores;
-  scores.reserve(placed.students.size());
-  std::vector<unsigned long> sizes(placed.class_count);
-  for (const PlacedStudent& s : placed.students) {
-    scores.push_back(s.score);
-    ++sizes[s.class_index];
-  }
-  ExactScores exact;
-  exact.scores = scaled(scores).whole;
-  // A power of two common to every score plays no part in a comparison.
-  std::optional<mp_bitcnt_t> common_twos;
-  for (const mpz_class& w : exact.scores) {
-    if (w == 0) continue;
-    const mp_bitcnt_t twos = mpz_scan1(w.get_mpz_t(), 0);
-    common_twos = common_twos ? std::min(*common_twos, twos) : twos;
-  }
-  if (common_twos) {
-    for (mpz_class& w : exact.scores) w >>= *common_twos;
-  }
-  mpz_ptr multiple = exact.size_multiple.get_mpz_t();
-  for (unsigned long size : sizes) {
-    if (size > 0) mpz_lcm_ui(multiple, multiple, size);
-  }
-  return exact;
-}
-
-// Every value the search computes is at most eight times the largest score
-// times the size multiple; whether all of them stay well inside 128 bits.
-bool fits_128_bits(const ExactScores& exact) {
-  size_t score_bits = 0;
-  for (const mpz_class& w : exact.scores) {
-    score_bits = std::max(score_bits, mpz_sizeinbase(w.get_mpz_t(), 2));
-  }
-  return score_bits + mpz_sizeinbase(exact.size_multiple.get_mpz_t(), 2) <= 120;
-}
-
 template <class Integer>
-Integer integer_from(const mpz_class& z);
-
-template <>
-mpz_class integer_from<mpz_class>(const mpz_class& z) {
-  return z;
-}
-
-template <>
-__int128 integer_from<__int128>(const mpz_class& z) {
-  uint64_t words[2] = {0, 0};
-  mpz_export(words, nullptr, -1, sizeof(uint64_t), 0, 0, z.get_mpz_t());  // the magnitude
-  const __int128 magnitude = static_cast<__int128>(words[1]) << 64 | words[0];
-  return sgn(z) < 0 ? -magnitude : magnitude;
+Integer integer_from(const mpz_class& z) {
+  if constexpr (std::is_same_v<Integer, mpz_class>) {
+    return z;
+  } else {
+    return to_int128(z);
+  }
 }
 
 // The search over one set of classes, in exact arithmetic on `Integer`.
@@ -99,10 +46,8 @@ class SwapSearch {
   SwapSearch(const PlacedStudents& placed, const ExactScores& exact)
       : class_count_(placed.class_count),
         former_kinds_(placed.former_class_count + 1),
-        kind_count_(GENDER_KINDS * former_kinds_),
         students_(placed.students.size()),
         classes_(class_count_),
-        bucket_(class_count_ * kind_count_),
         former_count_(class_count_ * placed.former_class_count),
         former_share_(placed.former_class_shares),
         separation_count_(class_count_ * placed.separation_groups.size()) {
@@ -152,6 +97,12 @@ class SwapSearch {
     std::vector<size_t> separation_groups;
   };
 
+  // Movable students of one kind in one class, by ascending score, then number.
+  struct Bucket {
+    size_t kind;
+    std::vector<size_t> members;
+  };
+
   struct ClassState {
     int64_t size = 0;
     Integer score_sum = 0;
@@ -161,7 +112,7 @@ class SwapSearch {
     Integer weight = 0;
     Integer average = 0;
     int64_t gender_count[COUNTED_GENDERS] = {0, 0};
-    std::vector<size_t> kinds;  // the kinds of its movable students, ascending
+    std::vector<Bucket> buckets;  // its movable students by kind, ascending
   };
 
   // The spread of the averages (scaled), then how many classes hold the
@@ -216,7 +167,14 @@ class SwapSearch {
   }
   size_t former_cell(size_t c, size_t former) const { return c * (former_kinds_ - 1) + former; }
   size_t separation_cell(size_t group, size_t c) const { return group * class_count_ + c; }
-  std::vector<size_t>& bucket(size_t c, size_t kind) { return bucket_[c * kind_count_ + kind]; }
+
+  // The movable students of one kind in class c, or nullptr when it has none.
+  const std::vector<size_t>* bucket(size_t c, size_t kind) const {
+    const std::vector<Bucket>& buckets = classes_[c].buckets;
+    auto found = std::lower_bound(buckets.begin(), buckets.end(), kind, kind_before);
+    return found != buckets.end() && found->kind == kind ? &found->members : nullptr;
+  }
+  static bool kind_before(const Bucket& bucket, size_t kind) { return bucket.kind < kind; }
 
   // --- Priorities 1 and 2: the counts of genders and former classes ---------
 
@@ -242,7 +200,8 @@ class SwapSearch {
     start_gains(a, b);
     const Extremes others = extremes_without(a, b);
     while (std::optional<CountGain> gain = next_gain()) {
-      std::optional<Pick> pick = best_pair(a, b, gain->first_kind, gain->second_kind, others);
+      std::optional<Pick> pick =
+          best_pair(a, b, *bucket(a, gain->first_kind), *bucket(b, gain->second_kind), others);
       if (pick && !(start_spread_ < pick->after.spread)) {
         swap(pick->first, pick->second);
         return true;
@@ -355,15 +314,14 @@ class SwapSearch {
                     std::vector<size_t>& slots) const {
     moves.clear();
     slots.clear();
-    const std::vector<size_t>& kinds = classes_[from].kinds;
-    const auto begin = std::lower_bound(kinds.begin(), kinds.end(), g * former_kinds_);
-    const auto end = std::lower_bound(begin, kinds.end(), (g + 1) * former_kinds_);
-    for (auto kind = begin; kind != end; ++kind) {
-      const size_t former = former_of_kind(*kind);
-      slots.push_back(*kind % former_kinds_);
-      if (keeps_excess(former, to)) {
-        moves.push_back({crowding_change(former, from, to), *kind % former_kinds_});
-      }
+    const std::vector<Bucket>& buckets = classes_[from].buckets;
+    const auto begin =
+        std::lower_bound(buckets.begin(), buckets.end(), g * former_kinds_, kind_before);
+    const auto end = std::lower_bound(begin, buckets.end(), (g + 1) * former_kinds_, kind_before);
+    for (auto bucket = begin; bucket != end; ++bucket) {
+      const size_t former = former_of_kind(bucket->kind), slot = bucket->kind % former_kinds_;
+      slots.push_back(slot);
+      if (keeps_excess(former, to)) moves.push_back({crowding_change(former, from, to), slot});
     }
     std::sort(moves.begin(), moves.end());
   }
@@ -422,9 +380,10 @@ class SwapSearch {
         for (size_t c = 0; c < class_count_; ++c) {
           if (c == end || (at_an_end(c) && c < end)) continue;
           const Extremes others = extremes_without(end, c);
-          for (size_t kind : classes_[end].kinds) {
-            if (bucket(c, kind).empty()) continue;
-            std::optional<Pick> pick = best_pair(end, c, kind, kind, others);
+          for (const Bucket& own : classes_[end].buckets) {
+            const std::vector<size_t>* partners = bucket(c, own.kind);
+            if (!partners) continue;
+            std::optional<Pick> pick = best_pair(end, c, own.members, *partners, others);
             if (pick && (!best || pick->after < best->after)) best = pick;
           }
         }
@@ -449,15 +408,13 @@ class SwapSearch {
 
   // --- Choosing the two students ---------------------------------------------
 
-  // Of the movable students of kind `first` in class a and of kind `second` in
-  // class b that may change places, the two whose swap leaves the narrowest
+  // Of the movable students `firsts` of class a and `seconds` of class b, each
+  // by ascending score, that may change places, the two whose swap leaves the narrowest
   // spread. For a given first student the spread, as a function of the score
   // difference, is convex and least where the two class averages meet, so
   // only the nearest allowed partner on either side of that point is tried.
-  std::optional<Pick> best_pair(size_t a, size_t b, size_t first, size_t second,
-                                const Extremes& others) {
-    const std::vector<size_t>& firsts = bucket(a, first);
-    const std::vector<size_t>& seconds = bucket(b, second);
+  std::optional<Pick> best_pair(size_t a, size_t b, const std::vector<size_t>& firsts,
+                                const std::vector<size_t>& seconds, const Extremes& others) const {
     const Integer pull = classes_[b].average - classes_[a].average;
     const Integer weights = classes_[a].weight + classes_[b].weight;
     std::optional<Pick> best;
@@ -564,9 +521,10 @@ class SwapSearch {
     in.average = in.score_sum * in.weight;
     if (!movable) return;
     const size_t kind = kind_of(student);
-    std::vector<size_t>& members = bucket(c, kind);
-    if (members.empty())
-      in.kinds.insert(std::lower_bound(in.kinds.begin(), in.kinds.end(), kind), kind);
+    auto found = std::lower_bound(in.buckets.begin(), in.buckets.end(), kind, kind_before);
+    if (found == in.buckets.end() || found->kind != kind)
+      found = in.buckets.insert(found, {kind, {}});
+    std::vector<size_t>& members = found->members;
     members.insert(std::lower_bound(members.begin(), members.end(), s,
                                     [&](size_t p, size_t q) {
                                       return students_[p].score < students_[q].score ||
@@ -582,10 +540,11 @@ class SwapSearch {
     add_counts(student, c, -1);
     in.score_sum -= student.score;
     in.average = in.score_sum * in.weight;
-    const size_t kind = kind_of(student);
-    std::vector<size_t>& members = bucket(c, kind);
+    auto found =
+        std::lower_bound(in.buckets.begin(), in.buckets.end(), kind_of(student), kind_before);
+    std::vector<size_t>& members = found->members;
     members.erase(std::find(members.begin(), members.end(), s));
-    if (members.empty()) in.kinds.erase(std::lower_bound(in.kinds.begin(), in.kinds.end(), kind));
+    if (members.empty()) in.buckets.erase(found);
   }
 
   void add_counts(const Student& student, size_t c, int64_t step) {
@@ -627,10 +586,8 @@ class SwapSearch {
 
   const size_t class_count_;
   const size_t former_kinds_;  // the former classes and "none"
-  const size_t kind_count_;
   std::vector<Student> students_;
   std::vector<ClassState> classes_;
-  std::vector<std::vector<size_t>> bucket_;  // movable students by class and kind
   std::vector<int64_t> former_count_;        // by class and former class
   const std::vector<int64_t> former_share_;  // by former class: even share rounded up
   std::vector<int64_t> separation_count_;    // by separation group and class
