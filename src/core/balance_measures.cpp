@@ -58,10 +58,13 @@ BalanceMeasures measure_balance(const Classes& class_data, const PlacedStudents&
     if (s.gender == Gender::FEMALE) ++girls[s.class_index];
   }
   const Range boys_range = range_of(boys), girls_range = range_of(girls);
-  return {boys_range.min,        boys_range.max,
-          girls_range.min,       girls_range.max,
-          former_excess(placed), one_decimal_text(score_spread(class_data).difference),
-          groups_kept(placed)};
+  return {.boys_min = boys_range.min,
+          .boys_max = boys_range.max,
+          .girls_min = girls_range.min,
+          .girls_max = girls_range.max,
+          .former_excess = former_excess(placed),
+          .spread = one_decimal_text(score_spread(class_data).difference),
+          .groups_kept = groups_kept(placed)};
 }
 
 BalanceMeasures balance_measures(const Classes& class_data, const Json& sep_data,
