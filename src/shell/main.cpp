@@ -3,6 +3,7 @@
 // page from a background thread.
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -57,9 +58,11 @@ int main() {
   GtkMainWindow window(position);
   service.main_window = &window;
 
-  // The address is taken already: the page's first request waits for the
-  // server thread, however late that begins.
+  // The address is taken already, so the page's first request waits for the
+  // server thread however late that begins; the window still gives the service
+  // its start-up time before the page loads.
   std::thread([&server] { server->serve(); }).detach();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
   window.show(service_page_address());
   gtk_main();
   // The window has closed.
