@@ -12,7 +12,7 @@ packages=(
   libcpp-httplib-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl
-  python3-xlsxwriter libreoffice-calc-nogui xvfb xauth xdotool x11-utils openbox imagemagick iproute2 util-linux
+  python3-xlsxwriter libreoffice-calc-nogui poppler-utils xvfb xauth xdotool x11-utils openbox imagemagick iproute2 util-linux
   chromium fonts-noto-cjk
   # the stand-alone file dialog
   zenity

@@ -29,6 +29,8 @@ constexpr double HEADER_HEIGHT = 24;
 constexpr double DATA_HEIGHT = 20;
 constexpr int MAX_WIDTH = 30;
 constexpr int WIDTH_MARGIN = 4;
+constexpr uint8_t A4_PAPER = 9;
+constexpr const char* PAGE_HEADER = "&C&A";  // the sheet's name, centred
 
 const std::vector<std::string> DEFAULT_RESULT_COLUMNS = {"배정학급", "번호", "이름",
                                                          "성별",     "성적", "기존반"};
@@ -165,6 +167,28 @@ Row row_values(const Json& row, const std::vector<std::string>& columns) {
   return values;
 }
 
+// Printed on A4 in portrait, one page wide and as many pages long as the rows
+// need, each page under the sheet's name and the header row. Print settings
+// only: the cells stay as they are.
+void set_print_setup(lxw_worksheet* ws) {
+  worksheet_set_paper(ws, A4_PAPER);
+  worksheet_set_portrait(ws);
+  worksheet_fit_to_pages(ws, 1, 0);
+  worksheet_repeat_rows(ws, 0, 0);
+  worksheet_set_header(ws, PAGE_HEADER);
+}
+
+// Appends one sheet: its cells styled in `color`, its tab in the same colour,
+// and its print setup.
+void add_sheet(WorkbookWriter& book, SheetStyles& styles, const std::string& name,
+               const std::vector<std::string>& columns, const std::vector<Row>& rows,
+               const char* color) {
+  lxw_worksheet* ws = book.add_sheet(name);
+  style_sheet(ws, styles, columns, rows, color);
+  worksheet_set_tab_color(ws, rgb(color));
+  set_print_setup(ws);
+}
+
 }  // namespace
 
 void save_assignment_excel(const std::string& path, const Json& full_result, int64_t num_classes,
@@ -183,24 +207,18 @@ void save_assignment_excel(const std::string& path, const Json& full_result, int
     }
   }
 
-  lxw_worksheet* all = book.add_sheet(ALL_SHEET);
-  style_sheet(all, styles, columns, all_rows, ALL_COLOR);
-  worksheet_set_tab_color(all, rgb(ALL_COLOR));
+  add_sheet(book, styles, ALL_SHEET, columns, all_rows, ALL_COLOR);
 
   for (int64_t i = 1; i <= num_classes; ++i) {
     std::string name = std::to_string(i) + "반";
     const char* color = CLASS_COLORS[static_cast<size_t>((i - 1) % CLASS_COLORS.size())];
-    lxw_worksheet* ws = book.add_sheet(name);
-    style_sheet(ws, styles, columns, rows_by_class[name], color);
-    worksheet_set_tab_color(ws, rgb(color));
+    add_sheet(book, styles, name, columns, rows_by_class[name], color);
   }
 
   std::vector<std::string> stats_columns = keys_of_first(stats_result);
   std::vector<Row> stats_rows;
   for (const Json& row : stats_result) stats_rows.push_back(row_values(row, stats_columns));
-  lxw_worksheet* stats = book.add_sheet(STATS_SHEET);
-  style_sheet(stats, styles, stats_columns, stats_rows, STATS_COLOR);
-  worksheet_set_tab_color(stats, rgb(STATS_COLOR));
+  add_sheet(book, styles, STATS_SHEET, stats_columns, stats_rows, STATS_COLOR);
 
   book.save();
 }

@@ -15,8 +15,9 @@ inline constexpr std::array<const char*, 8> CLASS_COLORS = {"E8956C", "80B5D8", 
 
 // Writes the sheets "전체편성", "1반" .. "{N}반" and "편성통계" to `path`,
 // replacing any file there. `full_result` is the list of result rows, class 1's
-// first; `stats_result` the list of statistics rows. Throws UserError when the
-// file cannot be written.
+// first; `stats_result` the list of statistics rows. Every sheet prints on A4
+// in portrait, one page wide, with its name atop each page and its header row
+// repeated. Throws UserError when the file cannot be written.
 void save_assignment_excel(const std::string& path, const Json& full_result, int64_t num_classes,
                            const Json& stats_result);
 

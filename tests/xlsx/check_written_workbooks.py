@@ -102,6 +102,21 @@ class ResultWorkbook(unittest.TestCase):
                           ["3반", 0, 0, 0, 0, 0], ["4반", 1, 1, 0, 70.5, 0]])
         self.check_sizes(ws, {"A": 6, "B": 6, "C": 5, "D": 5, "E": 8, "F": 8})
 
+    def test_every_sheet_prints_on_a4_one_page_wide_under_its_name_and_header_row(self):
+        for name in ("result_4.xlsx", "result_empty_10.xlsx", "result_0.xlsx"):
+            for ws in load(name):
+                with self.subTest(book=name, sheet=ws.title):
+                    setup = ws.page_setup
+                    # An absent fitToWidth is 1 in the file format.
+                    fit_width = 1 if setup.fitToWidth is None else setup.fitToWidth
+                    self.assertEqual((setup.paperSize, setup.orientation, fit_width,
+                                      setup.fitToHeight), (9, "portrait", 1, 0))
+                    self.assertTrue(ws.sheet_properties.pageSetUpPr.fitToPage)
+                    self.assertEqual((ws.print_title_rows, ws.print_title_cols), ("$1:$1", None))
+                    header = ws.oddHeader
+                    self.assertEqual((header.left.text, header.center.text, header.right.text),
+                                     (None, "&A", None))
+
     def test_empty_result(self):
         book = load("result_empty_10.xlsx")
         for ws in book.worksheets[:-1]:

@@ -1,5 +1,5 @@
 // Writes the result workbooks and the generated roster template that
-// check_written_workbooks.py and check_libreoffice_opens.py read.
+// check_written_workbooks.py and check_libreoffice_prints.py read.
 #include <filesystem>
 #include <iostream>
 
@@ -53,5 +53,14 @@ int main(int argc, char** argv) {
                                  Json::array());
   hakgeup::save_assignment_excel((dir / "result_0.xlsx").string(), rows, 0, stats);
   hakgeup::download_template((dir / "template.xlsx").string());
+
+  // One class of 80: the whole list and the class sheet each print on several pages.
+  Json long_rows = Json::array();
+  for (int number = 1; number <= 80; ++number) {
+    long_rows.push_back(result_row("1반", number, "학생" + std::to_string(number),
+                                   number % 2 ? "남" : "여", 80.0, "2", "1"));
+  }
+  hakgeup::save_assignment_excel((dir / "result_80.xlsx").string(), long_rows, 1,
+                                 Json::array({stats_row("1반", 80, 40, 80.0, 0.0)}));
   return 0;
 }
