@@ -1,10 +1,14 @@
 #!/usr/bin/python3
-"""Writes resources/학생기초자료.xlsx: a fictional roster of four former classes
-of 25 students, the sample a teacher receives as the roster template.
+"""Writes the two roster workbooks the program ships in resources/:
 
-The roster is the same on every run (fixed seed, fixed document dates).
+- 학생기초자료.xlsx, the blank form a teacher saves and fills in: the header
+  row and three example students;
+- 체험용_학생명단.xlsx, the trial roster a teacher loads to try the program: a
+  fictional grade of four former classes of 25 students.
+
+Both are the same on every run (fixed seed, fixed document dates).
 Run with Debian's python3, which has python3-xlsxwriter:
-    /usr/bin/python3 tools/make_sample_roster.py [output path]
+    /usr/bin/python3 tools/make_sample_roster.py [output folder]
 """
 import datetime
 import pathlib
@@ -20,6 +24,8 @@ MALE_GIVEN = ["민준", "서준", "도윤", "예준", "시우", "하준", "주�
               "준서", "건우", "도현", "현우", "지훈", "우진", "선우", "서진", "민재", "현준"]
 FEMALE_GIVEN = ["서연", "서윤", "지우", "서현", "민서", "하은", "하윤", "윤서", "지유", "지민",
                 "채원", "수아", "지아", "다은", "예은", "수빈", "소율", "예린", "지원", "유나"]
+FORM_EXAMPLES = [(1, 1, "김철수", "남", 90.5), (1, 2, "이영희", "여", 95.0),
+                 (1, 3, "박민수", "남", 88.0)]
 # Students who share a name with a student of another former class.
 SHARED_NAMES = [("김민준", "남"), ("이서연", "여"), ("박지호", "남")]
 
@@ -46,29 +52,35 @@ def roster(rng):
     return students
 
 
-def main():
-    root = pathlib.Path(__file__).resolve().parent.parent
-    out = sys.argv[1] if len(sys.argv) > 1 else str(root / "resources" / "학생기초자료.xlsx")
-    book = xlsxwriter.Workbook(out)
-    fixed = datetime.datetime(2026, 3, 2, 9, 0, 0)
-    book.set_properties({"title": "학생기초자료", "created": fixed})
+def write_roster(path, title, students):
+    """A roster workbook: the sheet "성적기초자료" with the header row and one row
+    for each (반, 번호, 이름, 성별, 성적)."""
+    book = xlsxwriter.Workbook(str(path))
+    book.set_properties({"title": title, "created": datetime.datetime(2026, 3, 2, 9, 0, 0)})
     sheet = book.add_worksheet("성적기초자료")
     border = {"border": 1, "border_color": "#CBD5E1", "align": "center", "valign": "vcenter"}
     header = book.add_format({**border, "bold": True, "font_color": "#FFFFFF",
                               "font_name": "맑은 고딕", "font_size": 11,
                               "pattern": 1, "fg_color": "#1E293B"})
     cell = book.add_format(border)
-    for column, (title, width) in enumerate(
+    for column, (text, width) in enumerate(
             [("반", 10), ("번호", 10), ("이름", 15), ("성별", 10), ("성적", 12)]):
-        sheet.write_string(0, column, title, header)
+        sheet.write_string(0, column, text, header)
         sheet.set_column(column, column, width)
-    for row, (ban, number, name, gender, score) in enumerate(roster(random.Random(2026)), 1):
+    for row, (ban, number, name, gender, score) in enumerate(students, 1):
         sheet.write_number(row, 0, ban, cell)
         sheet.write_number(row, 1, number, cell)
         sheet.write_string(row, 2, name, cell)
         sheet.write_string(row, 3, gender, cell)
         sheet.write_number(row, 4, score, cell)
     book.close()
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parent.parent
+    folder = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else root / "resources"
+    write_roster(folder / "학생기초자료.xlsx", "학생기초자료 양식", FORM_EXAMPLES)
+    write_roster(folder / "체험용_학생명단.xlsx", "체험용 학생명단", roster(random.Random(2026)))
 
 
 if __name__ == "__main__":

@@ -113,12 +113,12 @@ def gender_range(result, gender):
     return [min(counts), max(counts)]
 
 
-# (roster, students in the workbook or None for the shipped sample, number of classes)
+# (roster, students in the workbook or None for the shipped trial roster, number of classes)
 ROSTERS = [
     ("1,000 students, 34 former classes", 1000, 30),
     ("1,000 students, 34 former classes", 1000, 8),
     ("300 students, 10 former classes", 300, 10),
-    ("the shipped sample, 4 former classes", None, 4),
+    ("the trial roster, 4 former classes", None, 4),
 ]
 
 
@@ -128,7 +128,7 @@ class IssueRostersTest(ServerTestCase):
                  "|---|---|---|---|---|---|---|"]
         for name, students, classes in ROSTERS:
             with self.subTest(roster=name, classes=classes):
-                book = (str(REPO / "resources" / "학생기초자료.xlsx") if students is None else
+                book = (str(REPO / "resources" / "체험용_학생명단.xlsx") if students is None else
                         write_roster_workbook(self.server.file(f"명단{students}.xlsx"),
                                               grade_roster(students, seed=students)))
                 use_roster(self.server, [], file_path=book)

@@ -87,8 +87,8 @@ TEST(RosterReader, ReadsWhatEachProducerWrites) {
   }
 }
 
-TEST(RosterReader, ReadsTheSampleRoster) {
-  std::vector<Record> roster = read_student_excel(SAMPLE_ROSTER);
+TEST(RosterReader, ReadsTheTrialRoster) {
+  std::vector<Record> roster = read_student_excel(TRIAL_ROSTER);
   ASSERT_EQ(roster.size(), 100u);
   EXPECT_EQ(roster.front()->dump(),
             expected_text(R"({"반":1,"번호":1,"이름":"권민서","성별":"여","성적":68.2})"));

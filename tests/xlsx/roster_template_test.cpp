@@ -44,6 +44,17 @@ TEST(RosterTemplate, GeneratesARosterWithoutASample) {
   }
 }
 
+// The blank form the program ships holds the same example students as the
+// generated one.
+TEST(RosterTemplate, ShippedBlankFormHoldsTheGeneratedExamples) {
+  const std::string generated = testing::temp_file("생성양식.xlsx", "");
+  download_template(generated);
+  Json shipped = Json::array(), expected = Json::array();
+  for (const Record& r : read_student_excel(BLANK_FORM)) shipped.push_back(*r);
+  for (const Record& r : read_student_excel(generated)) expected.push_back(*r);
+  EXPECT_EQ(shipped.dump(), expected.dump());
+}
+
 TEST(RosterTemplate, UnwritableDestinationIsAUserError) {
   const std::string sample = testing::temp_file("sample.xlsx", "bytes");
   for (const std::optional<std::string>& s :
