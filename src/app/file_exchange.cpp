@@ -1,5 +1,6 @@
 // Moving data between the system and workbooks that the user picks in a file
-// dialog: loading a roster, saving the roster template, saving the result.
+// dialog: loading a roster, saving the roster template, saving the result. A
+// roster load may instead ask for the trial roster the program ships.
 #include "app/file_exchange.hpp"
 
 #include <exception>
@@ -21,7 +22,8 @@ namespace hakgeup {
 namespace {
 
 constexpr const char* ROSTER_SHEET = "성적기초자료";
-constexpr const char* SAMPLE_ROSTER = "학생기초자료.xlsx";
+constexpr const char* BLANK_FORM = "학생기초자료.xlsx";
+constexpr const char* TRIAL_ROSTER = "체험용_학생명단.xlsx";
 constexpr const char* SAVE_CANCELLED = "취소되었습니다.";
 
 Json path_reply(const std::string& path) {
@@ -36,11 +38,27 @@ Json failure_reply(const char* where, const std::exception& failure, const std::
   return refusal(reply_message(failure, fallback));
 }
 
+// Whether the body is {"trial": true, ...}. Any other body, JSON or not, asks
+// for the open dialog, as every body did before the trial roster.
+bool asks_for_trial_roster(Request& request) {
+  try {
+    const Json* trial = field(request.json(), "trial");
+    return trial && trial->is_boolean() && trial->get<bool>();
+  } catch (const HttpError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
-Json api_load_excel(Service& service, Request&) {
+// With {"trial": true} the trial roster in the resource folder is loaded in
+// place of a roster picked in the dialog, and the reply is the same as for a
+// pick of that file.
+Json api_load_excel(Service& service, Request& request) {
   const std::optional<std::string> path =
-      _ask_open_file(service.main_window, "학생기초자료 엑셀 파일 선택");
+      asks_for_trial_roster(request)
+          ? std::optional((service.resource_folder / TRIAL_ROSTER).string())
+          : _ask_open_file(service.main_window, "학생기초자료 엑셀 파일 선택");
   if (!path) return refusal("파일을 선택하지 않았습니다.");
   try {
     std::vector<Record> roster = read_student_excel(*path, ROSTER_SHEET);
@@ -69,7 +87,7 @@ Json api_download_template(Service& service, Request&) {
       _ask_save_file(service.main_window, "학생기초자료 양식 저장", "학생기초자료_양식.xlsx");
   if (!path) return refusal(SAVE_CANCELLED);
   try {
-    download_template(*path, (service.resource_folder / SAMPLE_ROSTER).string());
+    download_template(*path, (service.resource_folder / BLANK_FORM).string());
     return path_reply(*path);
   } catch (const std::exception& failure) {
     return failure_reply("api_download_template", failure,

@@ -101,8 +101,40 @@ class LoadExcelTest(FileExchangeTestCase):
         self.assertEqual(self.server.stdout(), "[Open Dialog Error] zenity가 상태 5(으)로 끝났습니다.\n")
 
 
+TRIAL_ROSTER = BUILD_DIR / "체험용_학생명단.xlsx"
+
+
+class LoadTrialRosterTest(FileExchangeTestCase):
+    def test_trial_roster_loads_without_a_dialog_as_a_pick_of_it_would(self):
+        trial = self.server.post("/api/load_excel", {"trial": True})
+        self.assertEqual(zenity_calls(self.bin_dir), [])
+        self.assertEqual((trial.json["ok"], len(trial.json["data"]), trial.json["filename"]),
+                         (True, 100, "체험용_학생명단.xlsx"))
+        cache = read_state_file(self.server, "student_cache.json")
+        self.assertEqual(cache["file_path"], str(TRIAL_ROSTER))
+        self.assertIsNone(self.server.read_file("assign_result_cache.json"))
+        self.assertEqual(read_state_file(self.server, "sep_config.json"), SEP)
+
+        self.answer(str(TRIAL_ROSTER))
+        picked = self.server.post("/api/load_excel", b"")
+        self.assertEqual(picked.body, trial.body)
+        self.assertEqual(read_state_file(self.server, "student_cache.json"), cache)
+
+    def test_other_bodies_ask_the_dialog_as_before(self):
+        bodies = [(b"", None), ({}, None), ({"trial": False}, None), ({"trial": 1}, None),
+                  ({"trial": "true"}, None), ([True], None), (b'{"trial": true', None),
+                  (b'{"trial": true}', "text/plain")]
+        self.answer("", 1)
+        for calls, (body, content_type) in enumerate(bodies, start=1):
+            with self.subTest(body=body, content_type=content_type):
+                reply = self.server.post("/api/load_excel", body, content_type=content_type)
+                self.assertEqual(reply.status, 200)
+                self.assertEqual(reply.json, {"ok": False, "msg": "파일을 선택하지 않았습니다."})
+                self.assertEqual(len(zenity_calls(self.bin_dir)), calls)
+
+
 class DownloadTemplateTest(FileExchangeTestCase):
-    def test_sample_roster_is_copied_where_chosen(self):
+    def test_blank_form_is_copied_where_chosen(self):
         self.answer(str(self.out / "양식"))
         before = workdir_files(self.server)
         reply = self.post("/api/download_template")
@@ -114,7 +146,8 @@ class DownloadTemplateTest(FileExchangeTestCase):
         self.assertEqual(written.read_bytes(), (BUILD_DIR / "학생기초자료.xlsx").read_bytes())
         self.assertEqual(workdir_files(self.server), before)
 
-    def test_without_a_sample_the_generated_template_is_written(self):
+    def test_without_the_shipped_rosters(self):
+        """The template is generated; the trial roster is reported missing."""
         resources = self.out / "resources"
         resources.mkdir()
         shutil.copy2(SERVER_BINARY, resources / "hakgeup-server")
@@ -127,6 +160,12 @@ class DownloadTemplateTest(FileExchangeTestCase):
         sheet = openpyxl.load_workbook(written)["성적기초자료"]
         self.assertEqual([row[2] for row in sheet.iter_rows(values_only=True)],
                          ["이름", "김철수", "이영희", "박민수"])
+
+        before = workdir_files(self.server)
+        trial = resources.resolve() / "체험용_학생명단.xlsx"
+        self.assertEqual(self.server.post("/api/load_excel", {"trial": True}).json,
+                         {"ok": False, "msg": f"엑셀 파일을 찾을 수 없습니다: {trial}"})
+        self.assertEqual(workdir_files(self.server), before)
 
     def test_cancel_and_unwritable_place(self):
         self.answer("", 1)
