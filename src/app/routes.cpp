@@ -5,6 +5,7 @@
 #include "app/file_exchange.hpp"
 #include "app/group_lists.hpp"
 #include "app/group_status.hpp"
+#include "app/score_status.hpp"
 #include "app/state_endpoints.hpp"
 #include "app/window_endpoints.hpp"
 
@@ -30,6 +31,7 @@ const std::vector<Route>& route_table() {
       {"/api/save_excel", {"POST"}, api_save_excel, true},
       {"/api/verify", {"GET"}, api_verify, true},
       {"/api/group_status", {"GET"}, api_group_status, true},
+      {"/api/score_status", {"GET"}, api_score_status, true},
       {"/api/window/minimize", {"POST"}, api_win_minimize, false},
       {"/api/window/toggle_maximize", {"POST"}, api_win_toggle_maximize, false},
       {"/api/window/close", {"POST"}, api_win_close, false},
