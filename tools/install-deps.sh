@@ -13,7 +13,7 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-openpyxl
   python3-xlsxwriter libreoffice-calc-nogui poppler-utils xvfb xauth xdotool x11-utils openbox imagemagick iproute2 util-linux
-  chromium fonts-noto-cjk
+  chromium fonts-noto-cjk python3-gi gir1.2-gtk-3.0 gir1.2-webkit2-4.1
   # the stand-alone file dialog
   zenity
 )
