@@ -1,5 +1,9 @@
-// The one request that changes the working state at a time: while it runs the
-// title bar shows what is going on, and every action button waits.
+// The one request that changes the working state at a time. Every action
+// button waits for it from the start; the title bar says what is going on,
+// and the page shows that it waits, only once the request has taken longer
+// than a quick action does, so that quick actions do not flicker.
+
+const SHOWN_AFTER_MS = 150;
 
 let running = null;
 
@@ -11,14 +15,18 @@ export function is_busy() {
 export function begin_busy(label) {
   const token = {};
   running = token;
-  document.body.classList.add("is-busy");
-  document.getElementById("content").setAttribute("aria-busy", "true");
-  document.getElementById("busy").textContent = label;
+  const content = document.getElementById("content");
+  content.setAttribute("aria-busy", "true");
+  const shown = setTimeout(() => {
+    document.body.classList.add("is-busy");
+    document.getElementById("busy").textContent = label;
+  }, SHOWN_AFTER_MS);
   return () => {
     if (running !== token) return;
     running = null;
+    clearTimeout(shown);
     document.body.classList.remove("is-busy");
-    document.getElementById("content").removeAttribute("aria-busy");
+    content.removeAttribute("aria-busy");
     document.getElementById("busy").textContent = "";
   };
 }

@@ -14,14 +14,26 @@ export const state = {
 };
 
 const listeners = [];
+// Fields changed since the views were last drawn, or null when they are up to date.
+let changed_since_drawn = null;
 
 export function subscribe(listener) {
   listeners.push(listener);
 }
 
-// Applies a patch and tells every listener which fields changed.
+// Applies a patch at once. The views are told in the next animation frame,
+// with every field changed until then, so that they draw once per frame.
 export function update(patch) {
   Object.assign(state, patch);
-  const changed = new Set(Object.keys(patch));
+  if (changed_since_drawn === null) {
+    changed_since_drawn = new Set();
+    requestAnimationFrame(draw);
+  }
+  for (const field of Object.keys(patch)) changed_since_drawn.add(field);
+}
+
+function draw() {
+  const changed = changed_since_drawn;
+  changed_since_drawn = null;
   for (const listener of listeners) listener(changed);
 }
