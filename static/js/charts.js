@@ -1,8 +1,11 @@
 // Two small SVG charts of the class statistics: the class averages against
-// the 15-point limit, and boys and girls per class.
+// the 15-point limit, and boys and girls per class. A chart is drawn whole
+// when the number of classes or its scale changes; otherwise only its marks
+// (bars, their values and titles, the band of allowed averages) are rewritten
+// where they changed, so that a move touches the marks of the classes it changed.
 
 import { one_decimal } from "./format.js";
-import { html } from "./html.js";
+import { html, set_html } from "./html.js";
 
 export const SPREAD_LIMIT = 15;
 const WIDTH = 560;
@@ -50,54 +53,116 @@ export function average_spread(stats) {
   return { max, min, diff: max - min, ok: max - min <= SPREAD_LIMIT };
 }
 
-export function averages_chart(stats) {
+// A chart in its container. plan(stats) gives the chart's frame (a text that
+// changes when anything but the marks does), its marks in the order of the
+// elements marked data-mark, and a function that draws the whole chart. A
+// mark holds the attributes of its element and, as "text", its text.
+class StatsChart {
+  constructor(container, plan) {
+    this.container = container;
+    this.plan = plan;
+    this.frame = null;
+    this.marks = [];
+    this.elements = [];
+  }
+
+  show(stats) {
+    const { frame, marks, draw } = this.plan(stats);
+    if (frame !== this.frame) {
+      set_html(this.container, draw());
+      this.frame = frame;
+      this.elements = [...this.container.querySelectorAll("[data-mark]")];
+    } else {
+      marks.forEach((mark, index) => rewrite(this.elements[index], mark, this.marks[index]));
+    }
+    this.marks = marks;
+  }
+}
+
+function rewrite(element, mark, before) {
+  for (const [name, value] of Object.entries(mark)) {
+    if (value === before[name]) continue;
+    if (name === "text") element.textContent = value;
+    else element.setAttribute(name, value);
+  }
+}
+
+export function averages_chart(container) {
+  return new StatsChart(container, averages_plan);
+}
+
+export function gender_chart(container) {
+  return new StatsChart(container, gender_plan);
+}
+
+function averages_plan(stats) {
   const { max, min } = average_spread(stats);
   const step = nice_step(Math.max(max, min + SPREAD_LIMIT) + 5 - Math.max(0, min - 10));
   const lo = Math.max(0, Math.floor((min - 10) / step) * step);
   const hi = Math.ceil((Math.max(max, min + SPREAD_LIMIT) + 5) / step) * step;
   const y_of = (value) => PAD.top + PLOT_H * (1 - (value - lo) / (hi - lo));
   const band_top = y_of(min + SPREAD_LIMIT);
+  const band = { y: band_top, height: y_of(min) - band_top };
+  const band_edge = { y1: band_top, y2: band_top };
   const bars = stats.map((row, index) => {
     const value = Number(row["평균"]) || 0;
-    const { x, bar, center } = slot(index, stats.length);
     const y = y_of(Math.max(value, lo));
-    const outside = value > min + SPREAD_LIMIT;
-    return html`<g><title>${row["학급"]} 평균 ${one_decimal(value)}점</title>
-        <rect class="bar${outside ? " bar-outside" : ""}" data-class-index="${index}" x="${x}" y="${y}" width="${bar}" height="${PLOT_H + PAD.top - y}" rx="3"/>
-        ${stats.length <= 16 ? html`<text class="bar-value" x="${center}" y="${y - 4}" text-anchor="middle">${one_decimal(value)}</text>` : ""}</g>`;
+    return {
+      title: { text: `${row["학급"]} 평균 ${one_decimal(value)}점` },
+      bar: { class: value > min + SPREAD_LIMIT ? "bar bar-outside" : "bar", y, height: PLOT_H + PAD.top - y },
+      value: stats.length <= 16 ? { y: y - 4, text: one_decimal(value) } : null,
+    };
   });
-  return html`<svg class="chart" viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="반별 평균 성적과 15점 허용 범위">
+  const draw = () => html`<svg class="chart" viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="반별 평균 성적과 15점 허용 범위">
     ${grid_lines(lo, hi, step, y_of)}
-    <rect class="band" x="${PAD.left}" y="${band_top}" width="${PLOT_W}" height="${y_of(min) - band_top}"/>
-    <line class="band-edge" x1="${PAD.left}" x2="${WIDTH - PAD.right}" y1="${band_top}" y2="${band_top}"/>
-    ${bars}
+    <rect class="band" data-mark x="${PAD.left}" y="${band.y}" width="${PLOT_W}" height="${band.height}"/>
+    <line class="band-edge" data-mark x1="${PAD.left}" x2="${WIDTH - PAD.right}" y1="${band_edge.y1}" y2="${band_edge.y2}"/>
+    ${bars.map(({ title, bar, value }, index) => {
+      const slot_of = slot(index, stats.length);
+      return html`<g><title data-mark>${title.text}</title>
+        <rect class="${bar.class}" data-mark data-class-index="${index}" x="${slot_of.x}" y="${bar.y}" width="${slot_of.bar}" height="${bar.height}" rx="3"/>
+        ${value ? html`<text class="bar-value" data-mark x="${slot_of.center}" y="${value.y}" text-anchor="middle">${value.text}</text>` : ""}</g>`;
+    })}
     ${class_labels(stats)}
   </svg>`;
+  return {
+    frame: [stats.length, lo, hi, step, ...stats.map((row) => row["학급"])].join("/"),
+    marks: [band, band_edge, ...bars.flatMap(({ title, bar, value }) => (value ? [title, bar, value] : [title, bar]))],
+    draw,
+  };
 }
 
-export function gender_chart(stats) {
+function gender_plan(stats) {
   const most = Math.max(1, ...stats.map((row) => Number(row["총원"]) || 0));
   const step = nice_step(most);
   const hi = Math.ceil(most / step) * step;
   const y_of = (value) => PAD.top + PLOT_H * (1 - value / hi);
-  const bars = stats.map((row, index) => {
+  const bars = stats.map((row) => {
     const boys = Number(row["남"]) || 0;
     const girls = Number(row["여"]) || 0;
-    const { x, bar, center } = slot(index, stats.length);
     const y_boys = y_of(boys);
     const y_all = y_of(boys + girls);
-    const labels =
-      stats.length <= 16
-        ? html`<text class="bar-value" x="${center}" y="${y_all - 4}" text-anchor="middle">${boys}·${girls}</text>`
-        : "";
-    return html`<g><title>${row["학급"]} 남 ${boys}명, 여 ${girls}명</title>
-        <rect class="bar-boys" x="${x}" y="${y_boys}" width="${bar}" height="${PLOT_H + PAD.top - y_boys}"/>
-        <rect class="bar-girls" x="${x}" y="${y_all}" width="${bar}" height="${y_boys - y_all}"/>
-        ${labels}</g>`;
+    return {
+      title: { text: `${row["학급"]} 남 ${boys}명, 여 ${girls}명` },
+      boys: { y: y_boys, height: PLOT_H + PAD.top - y_boys },
+      girls: { y: y_all, height: y_boys - y_all },
+      value: stats.length <= 16 ? { y: y_all - 4, text: `${boys}·${girls}` } : null,
+    };
   });
-  return html`<svg class="chart" viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="반별 남녀 학생 수">
+  const draw = () => html`<svg class="chart" viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="반별 남녀 학생 수">
     ${grid_lines(0, hi, step, y_of)}
-    ${bars}
+    ${bars.map(({ title, boys, girls, value }, index) => {
+      const slot_of = slot(index, stats.length);
+      return html`<g><title data-mark>${title.text}</title>
+        <rect class="bar-boys" data-mark x="${slot_of.x}" y="${boys.y}" width="${slot_of.bar}" height="${boys.height}"/>
+        <rect class="bar-girls" data-mark x="${slot_of.x}" y="${girls.y}" width="${slot_of.bar}" height="${girls.height}"/>
+        ${value ? html`<text class="bar-value" data-mark x="${slot_of.center}" y="${value.y}" text-anchor="middle">${value.text}</text>` : ""}</g>`;
+    })}
     ${class_labels(stats)}
   </svg>`;
+  return {
+    frame: [stats.length, hi, step, ...stats.map((row) => row["학급"])].join("/"),
+    marks: bars.flatMap(({ title, boys, girls, value }) => (value ? [title, boys, girls, value] : [title, boys, girls])),
+    draw,
+  };
 }

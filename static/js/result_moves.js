@@ -33,8 +33,7 @@ export function cancel_selection() {
 // A new result is shown: nothing is chosen any more, and the focus goes where
 // the last move asked for.
 export function result_shown() {
-  selected = null;
-  grid.classList.remove("has-selection");
+  select(null);
   if (focus_after_render) grid.querySelector(focus_after_render)?.focus();
   focus_after_render = null;
 }

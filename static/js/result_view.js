@@ -5,18 +5,16 @@
 import { assign } from "./actions.js";
 import { is_busy } from "./busy.js";
 import { SPREAD_LIMIT, average_spread, averages_chart, gender_chart } from "./charts.js";
-import { cell_text, one_decimal, score_text } from "./format.js";
+import { ClassGrid } from "./class_grid.js";
+import { one_decimal } from "./format.js";
 import { html, set_html } from "./html.js";
 import { report_html } from "./report_view.js";
 import { result_shown, setup_result_moves } from "./result_moves.js";
 import { state, subscribe, update } from "./state.js";
 
-// The class colours of the result workbook, reused for the class cards.
-const CLASS_COLORS = ["E8956C", "80B5D8", "8FC495", "D4908F", "C4B56A", "A884C4", "6EC4C4", "C4A07A"];
-const STAT_FIELDS = ["총원", "남", "여", "평균", "표준편차"];
-
 let view;
-let grid;
+let class_grid;
+let charts;
 
 export function setup_result_view() {
   view = document.getElementById("view-result");
@@ -74,7 +72,9 @@ export function setup_result_view() {
     </div>`,
   );
 
-  grid = view.querySelector("#class-grid");
+  const grid = view.querySelector("#class-grid");
+  class_grid = new ClassGrid(grid);
+  charts = [averages_chart(view.querySelector("#chart-averages")), gender_chart(view.querySelector("#chart-gender"))];
   view.querySelector("#assign-form").addEventListener("submit", submit_assign);
   view.querySelector("#report").addEventListener("click", (event) => {
     if (event.target.closest("[data-close-report]")) update({ report: null });
@@ -115,53 +115,17 @@ function render_result() {
   const stats = result?.stats ?? [];
   view.querySelector("#result-empty").hidden = stats.length > 0;
   view.querySelector("#result-body").hidden = stats.length === 0;
-  if (stats.length === 0) {
-    set_html(grid, html``);
-    result_shown();
-    return;
+  if (stats.length > 0) {
+    const spread = average_spread(stats);
+    const spread_box = view.querySelector("#spread");
+    spread_box.className = `spread ${spread.ok ? "spread-ok" : "spread-over"}`;
+    spread_box.textContent = `최고−최저 ${one_decimal(spread.diff)}점 · ${spread.ok ? "기준 이내" : "기준 초과"}`;
+    for (const chart of charts) chart.show(stats);
   }
-  const spread = average_spread(stats);
-  const spread_box = view.querySelector("#spread");
-  spread_box.className = `spread ${spread.ok ? "spread-ok" : "spread-over"}`;
-  spread_box.textContent = `최고−최저 ${one_decimal(spread.diff)}점 · ${spread.ok ? "기준 이내" : "기준 초과"}`;
-  set_html(view.querySelector("#chart-averages"), averages_chart(stats));
-  set_html(view.querySelector("#chart-gender"), gender_chart(stats));
-
   const rows_by_class = stats.map(() => []);
   const index_of_label = new Map(stats.map((row, index) => [row["학급"], index]));
-  for (const row of result.list ?? []) rows_by_class[index_of_label.get(row["배정학급"])]?.push(row);
-  set_html(grid, html`${stats.map((row, index) => card_html(row, index, stats.length, rows_by_class[index]))}`);
+  for (const row of result?.list ?? []) rows_by_class[index_of_label.get(row["배정학급"])]?.push(row);
+  class_grid.show(stats, rows_by_class);
   result_shown();
-  void grid.offsetHeight;
   performance.measure("result-render", "result-render-start");
-}
-
-function card_html(stats_row, index, count, rows) {
-  const color = CLASS_COLORS[index % CLASS_COLORS.length];
-  const label = stats_row["학급"];
-  const stats = STAT_FIELDS.map((field) => {
-    const value = stats_row[field];
-    const shown = field === "평균" || field === "표준편차" ? (stats_row["총원"] ? one_decimal(value) : "–") : value;
-    return html`<div><dt>${field}</dt><dd>${shown}</dd></div>`;
-  });
-  const students = rows.map((row, position) => {
-    const name = cell_text(row["이름"]);
-    const sex = cell_text(row["성별"]);
-    return html`<li role="option" aria-selected="false" draggable="true" tabindex="${position === 0 ? 0 : -1}" data-name="${name}">
-        <span class="s-no">${row["번호"]}</span><span class="s-name">${name}</span><span class="s-sex ${sex === "남" ? "boy" : "girl"}">${sex}</span><span class="s-score">${score_text(row["성적"])}</span><span class="s-orig" title="기존 ${row["기존반"]}반 ${row["기존번호"]}번">${row["기존반"]}-${row["기존번호"]}</span>
-      </li>`;
-  });
-  return html`<article class="class-card" data-class="${index}" style="--class-color:#${color}" aria-label="${label}">
-    <header class="class-head" draggable="true" title="끌어서 반 순서 바꾸기">
-      <span class="grip" aria-hidden="true">⋮⋮</span>
-      <h3>${label}</h3>
-      <button type="button" class="move-here btn btn-small btn-primary" data-move-here>여기로 옮기기</button>
-      <span class="class-order">
-        <button type="button" class="icon-btn" data-shift="-1" ${index === 0 ? "disabled" : ""} aria-label="${label}을 앞으로" title="앞으로">‹</button>
-        <button type="button" class="icon-btn" data-shift="1" ${index === count - 1 ? "disabled" : ""} aria-label="${label}을 뒤로" title="뒤로">›</button>
-      </span>
-    </header>
-    <dl class="class-stats">${stats}</dl>
-    <ol class="student-list" role="listbox" aria-label="${label} 학생">${students.length ? students : html`<li class="s-empty">학생이 없습니다</li>`}</ol>
-  </article>`;
 }

@@ -1,7 +1,8 @@
 // A teacher's whole workflow in the page, against the real service: load the
 // roster, build groups (with a duplicate-name pick), assign, move by drag and
 // by keyboard, reorder, undo, verify, save, read the saved workbook back,
-// restore on reload, and close.
+// restore on reload, and close. After every change of the result the cards
+// show exactly what the service holds, and what a fresh page draws from it.
 
 "use strict";
 
@@ -11,7 +12,7 @@ const path = require("node:path");
 const { after, before, test } = require("node:test");
 
 const { open_browser } = require("./support/browser.js");
-const { expect_toast, screenshot, settled } = require("./support/page_checks.js");
+const { drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { BASE_URL, Server } = require("./support/server.js");
 const { make_roster, read_workbook } = require("./support/workbooks.js");
 
@@ -50,6 +51,45 @@ function undo_count() {
 async function undo_count_becomes(count) {
   await page.waitForFunction((expected) => document.getElementById("undo-count").textContent === expected, count);
   await settled(page);
+}
+
+// The cards show the classes the service holds now: their names, headcounts
+// and students in order.
+async function assert_cards_match_service() {
+  const { result } = await page.evaluate(() => fetch("/api/init").then((reply) => reply.json()));
+  const shown = await page.locator(".class-card").evaluateAll((cards) =>
+    cards.map((card) => ({
+      label: card.querySelector("h3").textContent,
+      counts: [...card.querySelectorAll(".class-stats dd")].slice(0, 3).map((dd) => Number(dd.textContent)),
+      names: [...card.querySelectorAll("li[data-name]")].map((row) => row.dataset.name),
+      numbers: [...card.querySelectorAll("li[data-name] .s-no")].map((cell) => Number(cell.textContent)),
+    })),
+  );
+  assert.deepEqual(
+    shown,
+    result.stats.map((row, index) => ({
+      label: row["학급"],
+      counts: [row["총원"], row["남"], row["여"]],
+      names: result.classes[index],
+      numbers: result.classes[index].map((_, position) => position + 1),
+    })),
+  );
+}
+
+// Everything the result view shows, without the keyboard focus stops and with
+// attributes in name order: a page that changed its cards in place must show
+// what a fresh page draws.
+function result_markup() {
+  return page.evaluate(() => {
+    const copy = document.getElementById("result-body").cloneNode(true);
+    for (const element of copy.querySelectorAll("*")) {
+      const attributes = [...element.attributes].filter((attribute) => attribute.name !== "tabindex");
+      for (const { name } of [...element.attributes]) element.removeAttribute(name);
+      attributes.sort((a, b) => a.name.localeCompare(b.name));
+      for (const { name, value } of attributes) element.setAttribute(name, value);
+    }
+    return copy.innerHTML.replace(/>\s+</g, "><");
+  });
 }
 
 before(async () => {
@@ -205,6 +245,7 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     assert.ok(!(await names_in_class(0)).includes(moved));
     assert.equal(Number(await stat_of_class(0, "총원")), before_total - 1);
     assert.equal(await undo_count(), "1");
+    await assert_cards_match_service();
   });
 
   await t.test("a class dragged behind another takes that place", async () => {
@@ -220,6 +261,7 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     assert.deepEqual(await names_in_class(1), third);
     assert.equal(await page.locator('.class-card[data-class="2"] h3').textContent(), "3반");
     assert.equal(await undo_count(), "2");
+    await assert_cards_match_service();
   });
 
   await t.test("Ctrl+Z and the undo button take the changes back one by one", async () => {
@@ -229,10 +271,12 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     await undo_count_becomes("1");
     assert.deepEqual(await names_in_class(2), after_move[0]);
     await expect_toast(page, "되돌렸습니다.");
+    await assert_cards_match_service();
 
     await page.click("#undo-button");
     await undo_count_becomes("");
     assert.ok(await page.locator("#undo-button").isDisabled());
+    await assert_cards_match_service();
   });
 
   await t.test("the keyboard alone moves a student: choose, then pick the class", async () => {
@@ -260,6 +304,7 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
       await page.evaluate(() => document.activeElement.closest(".class-card").dataset.class),
       "1",
     );
+    await assert_cards_match_service();
   });
 
   await t.test("verification shows broken rules in red and kept rules in green", async () => {
@@ -303,11 +348,15 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
   });
 
   await t.test("a reload restores the result, the groups and the file name", async () => {
+    await page.click("[data-close-report]");
+    await drawn(page);
     const classes = [await names_in_class(0), await names_in_class(1), await names_in_class(2)];
+    const markup = await result_markup();
     await page.reload();
     await page.locator(".class-card").first().waitFor();
     assert.equal(await page.locator("#tab-result").getAttribute("aria-selected"), "true");
     assert.deepEqual([await names_in_class(0), await names_in_class(1), await names_in_class(2)], classes);
+    assert.equal(await result_markup(), markup);
     assert.equal(await page.locator("#file-name").textContent(), "학생기초자료.xlsx");
     assert.equal(await page.locator("#nav-count-groups").textContent(), "4");
     assert.equal(await page.inputValue("#num-classes"), "3");
