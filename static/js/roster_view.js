@@ -1,4 +1,7 @@
-// The roster: every student of the loaded workbook, searchable by name.
+// The roster: every student of the loaded workbook, searchable by name. The
+// table draws only the rows in view and a few around them, with a spacer for
+// the rest above and below, so that a district's 10,000 students cost what
+// forty do, on loading, on scrolling and on every key of a search.
 
 import { cell_text } from "./format.js";
 import { html, set_html } from "./html.js";
@@ -6,8 +9,24 @@ import { state, subscribe } from "./state.js";
 
 const LEADING_COLUMNS = ["반", "번호", "이름", "성별", "성적"];
 const COLUMN_CLASSES = { "반": "col-short", "번호": "col-short", "성별": "col-short", "성적": "num col-score" };
+// Rows drawn above and below those in view, so that scrolling a little draws nothing.
+const EXTRA_ROWS = 15;
+// The height of a row until one has been drawn and measured.
+const ROW_HEIGHT_GUESS = 33;
 
 let view;
+let scroller;
+let table;
+let rows_box;
+let search;
+let columns = [];
+// Where in the roster the students are that the search finds: all of them without a search.
+let found = [];
+// The height of one row: every row is one line high.
+let row_height = null;
+// The rows drawn now, [first, last) among those found; null when none are.
+let drawn = null;
+let frame = 0;
 
 export function setup_roster_view() {
   view = document.getElementById("view-roster");
@@ -46,7 +65,16 @@ export function setup_roster_view() {
       </div>
     </div>`,
   );
-  view.querySelector("#roster-search").addEventListener("input", render_rows);
+  scroller = document.getElementById("content");
+  table = view.querySelector(".roster-table");
+  rows_box = view.querySelector("#roster-rows");
+  search = view.querySelector("#roster-search");
+  search.addEventListener("input", () => redraw_soon(find_students));
+  scroller.addEventListener("scroll", () => redraw_soon(), { passive: true });
+  // Showing the view and resizing the window change what is in view.
+  const resized = new ResizeObserver(() => redraw_soon());
+  resized.observe(view);
+  resized.observe(scroller);
   subscribe((changed) => {
     if (changed.has("student_list") || changed.has("filename")) render();
   });
@@ -74,31 +102,82 @@ function render() {
        <span class="chip chip-boy">남 <b>${boys}</b></span>
        <span class="chip chip-girl">여 <b>${students.length - boys}</b></span>`,
   );
+  columns = columns_of(students);
   set_html(
     view.querySelector("#roster-head"),
-    html`<tr><th class="num">#</th>${columns_of(students).map((key) => html`<th class="${COLUMN_CLASSES[key] ?? ""}">${key}</th>`)}</tr>`,
+    html`<tr aria-rowindex="1"><th class="num">#</th>${columns.map((key) => html`<th class="${COLUMN_CLASSES[key] ?? ""}">${key}</th>`)}</tr>`,
   );
-  render_rows();
+  find_students();
+  draw_rows();
 }
 
-function render_rows() {
-  const query = view.querySelector("#roster-search").value.trim();
-  const columns = columns_of(state.student_list);
-  const rows = [];
-  state.student_list.forEach((student, index) => {
-    if (query && !cell_text(student["이름"]).includes(query)) return;
-    const cells = columns.map((key) => {
-      const text = cell_text(student[key]);
-      const shown = key === "성별" && text ? html`<span class="s-sex ${text === "남" ? "boy" : "girl"}">${text}</span>` : text;
-      return html`<td class="${COLUMN_CLASSES[key] ?? ""}">${shown}</td>`;
-    });
-    rows.push(html`<tr><td class="num muted">${index + 1}</td>${cells}</tr>`);
+// Draws the rows in view in the next animation frame, after `first` when given.
+function redraw_soon(first) {
+  if (first) first();
+  if (!frame) frame = requestAnimationFrame(() => {
+    frame = 0;
+    draw_rows();
   });
-  set_html(
-    view.querySelector("#roster-rows"),
-    rows.length
-      ? html`${rows}`
-      : html`<tr><td class="no-match" colspan="${columns.length + 1}">'${query}' 이름의 학생이 없습니다.</td></tr>`,
-  );
-  view.querySelector("#roster-found").textContent = query ? `${rows.length}명 찾음` : "";
+}
+
+function find_students() {
+  const query = search.value.trim();
+  found = [];
+  state.student_list.forEach((student, index) => {
+    if (!query || cell_text(student["이름"]).includes(query)) found.push(index);
+  });
+  drawn = null;
+  table.setAttribute("aria-rowcount", String(found.length + 1));
+  view.querySelector("#roster-found").textContent = query ? `${found.length}명 찾음` : "";
+}
+
+// Draws the rows that are in view unless they are drawn already. Everything
+// is measured first and written after, and the row height only once.
+function draw_rows() {
+  if (view.hidden) return;
+  const height = row_height ?? ROW_HEIGHT_GUESS;
+  const top = scroller.scrollTop - (rows_box.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop);
+  const in_view_first = Math.max(0, Math.min(found.length, Math.floor(top / height)));
+  const in_view_last = Math.max(0, Math.min(found.length, Math.ceil((top + scroller.clientHeight) / height)));
+  if (drawn && in_view_first >= drawn.first && in_view_last <= drawn.last) return;
+  drawn = { first: Math.max(0, in_view_first - EXTRA_ROWS), last: Math.min(found.length, in_view_last + EXTRA_ROWS) };
+  write_rows();
+  if (row_height === null && drawn.last > drawn.first) {
+    row_height = rows_box.querySelector("tr[aria-rowindex]").getBoundingClientRect().height;
+    write_spacers();
+  }
+}
+
+function write_rows() {
+  const { first, last } = drawn;
+  const query = search.value.trim();
+  if (found.length === 0) {
+    set_html(
+      rows_box,
+      query ? html`<tr><td class="no-match" colspan="${columns.length + 1}">'${query}' 이름의 학생이 없습니다.</td></tr>` : html``,
+    );
+    return;
+  }
+  const spacer = html`<tr class="roster-spacer" aria-hidden="true"><td colspan="${columns.length + 1}"></td></tr>`;
+  set_html(rows_box, html`${spacer}${found.slice(first, last).map(row_html)}${spacer}`);
+  write_spacers();
+}
+
+// Gives the spacers the height of the rows they stand for.
+function write_spacers() {
+  const [above, below] = rows_box.querySelectorAll(".roster-spacer td");
+  if (!above) return;
+  const height = row_height ?? ROW_HEIGHT_GUESS;
+  above.style.height = `${drawn.first * height}px`;
+  below.style.height = `${(found.length - drawn.last) * height}px`;
+}
+
+function row_html(index, position) {
+  const student = state.student_list[index];
+  const cells = columns.map((key) => {
+    const text = cell_text(student[key]);
+    const shown = key === "성별" && text ? html`<span class="s-sex ${text === "남" ? "boy" : "girl"}">${text}</span>` : text;
+    return html`<td class="${COLUMN_CLASSES[key] ?? ""}">${shown}</td>`;
+  });
+  return html`<tr aria-rowindex="${drawn.first + position + 2}"><td class="num muted">${index + 1}</td>${cells}</tr>`;
 }

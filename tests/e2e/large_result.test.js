@@ -1,5 +1,7 @@
-// A 1,000-student result: every student is shown, the page stays usable, and
-// the time of the first render is printed (measured, never asserted).
+// A 1,000-student roster and result: the roster table draws the rows in view
+// and reaches every student by scrolling and searching, the result shows every
+// student, and the time of the first render is printed (measured, never
+// asserted).
 
 "use strict";
 
@@ -8,7 +10,7 @@ const path = require("node:path");
 const { after, before, test } = require("node:test");
 
 const { open_browser } = require("./support/browser.js");
-const { expect_toast, screenshot } = require("./support/page_checks.js");
+const { drawn, expect_toast, screenshot } = require("./support/page_checks.js");
 const { BASE_URL, Server } = require("./support/server.js");
 const { make_roster } = require("./support/workbooks.js");
 
@@ -33,6 +35,11 @@ after(async () => {
   await server?.stop();
 });
 
+// The numbers (first column) of the roster rows drawn now.
+function drawn_roster_numbers() {
+  return page.locator("#roster-rows tr[aria-rowindex] td:first-child").evaluateAll((cells) => cells.map((cell) => Number(cell.textContent)));
+}
+
 // The page's own measure of its result render, and when it ended.
 function render_timing() {
   return page.evaluate(() => {
@@ -53,7 +60,29 @@ test("a 1,000-student result is shown whole, and its first render is timed", { t
   await page.goto(BASE_URL);
   await page.click(".file-box [data-action=load-roster]");
   await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
-  assert.equal(await page.locator("#roster-rows tr").count(), STUDENTS);
+  assert.equal(await page.locator(".roster-table").getAttribute("aria-rowcount"), String(STUDENTS + 1));
+  const first_drawn = await drawn_roster_numbers();
+  assert.equal(first_drawn[0], 1);
+  assert.ok(first_drawn.length < 100, `${first_drawn.length} rows drawn`);
+
+  // Scrolling to the end draws the last students, one after the other.
+  await page.evaluate(() => document.getElementById("content").scrollTo(0, 1e7));
+  await page.waitForFunction((count) => {
+    const cells = document.querySelectorAll("#roster-rows tr[aria-rowindex] td:first-child");
+    return cells.length > 0 && cells[cells.length - 1].textContent === String(count);
+  }, STUDENTS);
+  const last_drawn = await drawn_roster_numbers();
+  assert.deepEqual(last_drawn, last_drawn.map((_, index) => STUDENTS - last_drawn.length + 1 + index));
+  const last_row = await page.locator("#roster-rows tr[aria-rowindex]").last().boundingBox();
+  assert.ok(last_row.y + last_row.height <= 800, "the last row is in view");
+  await screenshot(page, "07-roster-1000-students-end");
+
+  // A search finds a student far down the roster.
+  await page.fill("#roster-search", "신지유999");
+  await page.locator("#roster-found", { hasText: "1명 찾음" }).waitFor();
+  await drawn(page);
+  assert.deepEqual(await drawn_roster_numbers(), [1000]);
+  await page.fill("#roster-search", "");
 
   await page.click("#tab-result");
   await page.fill("#num-classes", String(CLASSES));
@@ -67,7 +96,7 @@ test("a 1,000-student result is shown whole, and its first render is timed", { t
   const on_load = await render_timing();
   assert.equal(await page.locator(".class-card").count(), CLASSES);
   assert.equal(await page.locator(".class-card li[data-name]").count(), STUDENTS);
-  await screenshot(page, "07-result-1000-students");
+  await screenshot(page, "08-result-1000-students");
 
   console.log(
     `first render of a ${STUDENTS}-student result (${CLASSES} classes): ` +

@@ -136,7 +136,7 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     server.answer_dialog(roster_path);
     await page.click(".file-box [data-action=load-roster]");
     await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
-    assert.equal(await page.locator("#roster-rows tr").count(), STUDENTS);
+    assert.equal(await page.locator(".roster-table").getAttribute("aria-rowcount"), String(STUDENTS + 1));
     assert.equal(await page.locator("#file-name").textContent(), "학생기초자료.xlsx");
     const summary = await page.locator("#roster-summary").innerText();
     assert.match(summary, new RegExp(`총\\s*${STUDENTS}\\s*명`));
@@ -149,7 +149,9 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     await screenshot(page, "02-roster");
 
     await page.fill("#roster-search", "김민준");
-    assert.equal(await page.locator("#roster-rows tr").count(), 2);
+    await page.locator("#roster-found", { hasText: "2명 찾음" }).waitFor();
+    await drawn(page);
+    assert.deepEqual(await page.locator("#roster-rows tr[aria-rowindex] td:nth-child(4)").allTextContents(), ["김민준", "김민준"]);
     await page.fill("#roster-search", "");
   });
 
