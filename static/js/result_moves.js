@@ -12,6 +12,9 @@ let selected = null;
 let dragging = null;
 // A selector of the element to focus once the next result is shown.
 let focus_after_render = null;
+// Where the drop mark goes in the next animation frame, and that frame.
+let next_mark = null;
+let mark_frame = 0;
 
 export function setup_result_moves(class_grid) {
   grid = class_grid;
@@ -138,10 +141,17 @@ function on_drag_over(event) {
   if (!place) return;
   event.preventDefault();
   event.dataTransfer.dropEffect = "move";
-  if (!place.card.classList.contains(place.mark)) {
-    clear_marks();
-    place.card.classList.add(place.mark);
-  }
+  next_mark = place;
+  if (!mark_frame) mark_frame = requestAnimationFrame(show_mark);
+}
+
+// The mark follows the pointer once a frame, however often it moves.
+function show_mark() {
+  mark_frame = 0;
+  const { card, mark } = next_mark;
+  if (card.classList.contains(mark)) return;
+  clear_marks();
+  card.classList.add(mark);
 }
 
 function on_drop(event) {
@@ -159,6 +169,8 @@ function on_drop(event) {
 
 function end_drag() {
   dragging = null;
+  cancelAnimationFrame(mark_frame);
+  mark_frame = 0;
   clear_marks();
   grid.classList.remove("dragging-student", "dragging-class");
   for (const element of grid.querySelectorAll(".is-dragging")) element.classList.remove("is-dragging");
