@@ -55,7 +55,7 @@
         resolve(painted());
       };
       const observer = new MutationObserver(check);
-      observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+      observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributeFilter: ["hidden"] });
       const timeout = setTimeout(() => {
         observer.disconnect();
         reject(new Error(`the page did not show the outcome within 60 s: ${shown}`));
