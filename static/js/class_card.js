@@ -82,28 +82,36 @@ export class ClassCard {
       if (!reusable.has(row.key)) reusable.set(row.key, []);
       reusable.get(row.key).push(row.element);
     }
+    let reused = 0;
     this.rows = rows.map((row) => {
       const key = student_key(row);
       const element = reusable.get(key)?.shift();
-      if (element) show_student_row(element, row);
-      return { key, element: element ?? new_student_row(row) };
+      if (!element) return { key, element: new_student_row(row) };
+      show_student_row(element, row);
+      reused++;
+      return { key, element };
     });
-    this.place_rows();
+    this.place_rows(reused > 0);
   }
 
-  // Puts the row elements into the list in order, moving only those out of
-  // place, and drops the rest; the first row takes the keyboard focus stop.
-  place_rows() {
+  // Puts the row elements into the list in order and drops the rest: when
+  // rows were reused, by moving only those out of place, else all at once.
+  // The first row takes the keyboard focus stop.
+  place_rows(rows_reused) {
     const wanted = this.rows.length ? this.rows.map((row) => row.element) : [empty_list.content.firstElementChild.cloneNode(true)];
-    let cursor = this.list.firstElementChild;
-    for (const element of wanted) {
-      if (element === cursor) cursor = cursor.nextElementSibling;
-      else this.list.insertBefore(element, cursor);
-    }
-    while (cursor) {
-      const next = cursor.nextElementSibling;
-      cursor.remove();
-      cursor = next;
+    if (rows_reused) {
+      let cursor = this.list.firstElementChild;
+      for (const element of wanted) {
+        if (element === cursor) cursor = cursor.nextElementSibling;
+        else this.list.insertBefore(element, cursor);
+      }
+      while (cursor) {
+        const next = cursor.nextElementSibling;
+        cursor.remove();
+        cursor = next;
+      }
+    } else {
+      this.list.replaceChildren(...wanted);
     }
     this.rows.forEach((row, position) => {
       const tab_index = position === 0 ? 0 : -1;
