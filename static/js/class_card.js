@@ -3,6 +3,7 @@
 // changed, and its students are matched row by row, so that a move touches the
 // rows that came, went or got a new number.
 
+import { place_children } from "./children.js";
 import { one_decimal } from "./format.js";
 import { html, set_html } from "./html.js";
 import { new_student_row, show_student_row, student_key } from "./student_row.js";
@@ -65,9 +66,8 @@ export class ClassCard {
   show_stats(stats_row) {
     STAT_FIELDS.forEach((field, index) => {
       const value = stats_row[field];
-      const text = String(
-        (field === "평균" || field === "표준편차" ? (stats_row["총원"] ? one_decimal(value) : "–") : value) ?? "",
-      );
+      const shown = field === "평균" || field === "표준편차" ? (stats_row["총원"] ? one_decimal(value) : "–") : value;
+      const text = String(shown ?? "");
       if (this.stat_texts[index] !== text) this.stat_values[index].textContent = text;
       this.stat_texts[index] = text;
     });
@@ -91,28 +91,11 @@ export class ClassCard {
       reused++;
       return { key, element };
     });
-    this.place_rows(reused > 0);
-  }
-
-  // Puts the row elements into the list in order and drops the rest: when
-  // rows were reused, by moving only those out of place, else all at once.
-  // The first row takes the keyboard focus stop.
-  place_rows(rows_reused) {
-    const wanted = this.rows.length ? this.rows.map((row) => row.element) : [empty_list.content.firstElementChild.cloneNode(true)];
-    if (rows_reused) {
-      let cursor = this.list.firstElementChild;
-      for (const element of wanted) {
-        if (element === cursor) cursor = cursor.nextElementSibling;
-        else this.list.insertBefore(element, cursor);
-      }
-      while (cursor) {
-        const next = cursor.nextElementSibling;
-        cursor.remove();
-        cursor = next;
-      }
-    } else {
-      this.list.replaceChildren(...wanted);
-    }
+    const elements = this.rows.length ? this.rows.map((row) => row.element) : [empty_list.content.firstElementChild.cloneNode(true)];
+    // Rows that stayed are kept in the list; all new rows go in at once.
+    if (reused) place_children(this.list, elements);
+    else this.list.replaceChildren(...elements);
+    // The first row is where the keyboard enters the list.
     this.rows.forEach((row, position) => {
       const tab_index = position === 0 ? 0 : -1;
       if (row.element.tabIndex !== tab_index) row.element.tabIndex = tab_index;

@@ -3,6 +3,7 @@
 // cards are moved; when students move, only the cards they left or joined are
 // rewritten; undo shows the difference between the lists in the same way.
 
+import { place_children } from "./children.js";
 import { ClassCard } from "./class_card.js";
 import { student_text } from "./student_row.js";
 
@@ -16,16 +17,7 @@ export class ClassGrid {
   show(stats, rows_by_class) {
     const texts = rows_by_class.map((rows) => rows.map(student_text).join("\u0001"));
     const cards = this.cards_for(texts);
-    let cursor = this.element.firstElementChild;
-    for (const card of cards) {
-      if (card.element === cursor) cursor = cursor.nextElementSibling;
-      else this.element.insertBefore(card.element, cursor);
-    }
-    while (cursor) {
-      const next = cursor.nextElementSibling;
-      cursor.remove();
-      cursor = next;
-    }
+    place_children(this.element, cards.map((card) => card.element));
     cards.forEach((card, index) => {
       card.show_place(index, cards.length, stats[index]["학급"]);
       card.show_stats(stats[index]);

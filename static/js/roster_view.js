@@ -69,7 +69,10 @@ export function setup_roster_view() {
   table = view.querySelector(".roster-table");
   rows_box = view.querySelector("#roster-rows");
   search = view.querySelector("#roster-search");
-  search.addEventListener("input", () => redraw_soon(find_students));
+  search.addEventListener("input", () => {
+    find_students();
+    redraw_soon();
+  });
   scroller.addEventListener("scroll", () => redraw_soon(), { passive: true });
   // Showing the view and resizing the window change what is in view.
   const resized = new ResizeObserver(() => redraw_soon());
@@ -111,10 +114,10 @@ function render() {
   draw_rows();
 }
 
-// Draws the rows in view in the next animation frame, after `first` when given.
-function redraw_soon(first) {
-  if (first) first();
-  if (!frame) frame = requestAnimationFrame(() => {
+// Draws the rows in view in the next animation frame.
+function redraw_soon() {
+  if (frame) return;
+  frame = requestAnimationFrame(() => {
     frame = 0;
     draw_rows();
   });
@@ -136,7 +139,8 @@ function find_students() {
 function draw_rows() {
   if (view.hidden) return;
   const height = row_height ?? ROW_HEIGHT_GUESS;
-  const top = scroller.scrollTop - (rows_box.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop);
+  // How far the rows begin above the top of the scrolled area.
+  const top = scroller.getBoundingClientRect().top - rows_box.getBoundingClientRect().top;
   const in_view_first = Math.max(0, Math.min(found.length, Math.floor(top / height)));
   const in_view_last = Math.max(0, Math.min(found.length, Math.ceil((top + scroller.clientHeight) / height)));
   if (drawn && in_view_first >= drawn.first && in_view_last <= drawn.last) return;
