@@ -22,10 +22,9 @@ namespace {
 constexpr size_t MAX_BODY_BYTES = 16 * 1024 * 1024;
 constexpr std::string_view STATIC_PREFIX = "/static/";
 // The page runs only its own files: no script, style sheet or picture from
-// elsewhere and no script written into the page. Its markup may carry style
-// attributes, and its icon is an empty data: address.
-constexpr const char* PAGE_POLICY =
-    "default-src 'self'; img-src 'self' data:; style-src-attr 'unsafe-inline'";
+// elsewhere, and no script or style written into the page. Its icon is an
+// empty data: address.
+constexpr const char* PAGE_POLICY = "default-src 'self'; img-src 'self' data:";
 
 std::string html_escaped(std::string_view text) {
   std::string out;

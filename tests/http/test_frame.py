@@ -114,8 +114,7 @@ class StaticFolderTest(ServerTestCase):
         for path in ("/", "/static/index.html", "/static/js/api.js", "/static/css/app.css"):
             reply = self.server.get(path)
             self.assertEqual(reply.headers["Content-Security-Policy"],
-                             "default-src 'self'; img-src 'self' data:; "
-                             "style-src-attr 'unsafe-inline'", path)
+                             "default-src 'self'; img-src 'self' data:", path)
             self.assertEqual(reply.headers["X-Content-Type-Options"], "nosniff", path)
 
     def test_replies_go_out_uncompressed_whatever_the_client_accepts(self):
