@@ -1,20 +1,36 @@
 // Everything a teacher can ask of the service; each action updates the page's
 // copy of the working state from the reply.
 
-import { act } from "./api.js";
+import { act, acting, request, send } from "./api.js";
 import { file_name } from "./format.js";
 import { ask, confirm_action } from "./modal.js";
+import { read_roster_checks } from "./roster_checks.js";
 import { state, update } from "./state.js";
-import { show_done } from "./toast.js";
+import { show_done, show_note } from "./toast.js";
 
 export const GROUP_KINDS = {
   sep: { list: "sep_data", path: "/api/sep_data", title: "분리 그룹" },
   join: { list: "join_data", path: "/api/join_data", title: "통합 그룹" },
 };
 
+// What the service answers when a file dialog was closed without a choice.
+const DIALOG_CLOSED = new Set(["파일을 선택하지 않았습니다.", "취소되었습니다."]);
+const dialog_closed = (reply) => DIALOG_CLOSED.has(reply.msg);
+
+// What the service answers for a workbook that holds no roster: no sheet
+// "성적기초자료", or no student in it.
+const NO_ROSTER_SHEET = "시트 '성적기초자료'";
+const NO_STUDENTS = "엑셀 파일에서 학생 명단을 읽어올 수 없습니다.";
+const holds_no_roster = (reply) => reply.msg === NO_STUDENTS || reply.msg.includes(NO_ROSTER_SHEET);
+
 export async function load_state() {
-  const reply = await act("저장된 작업을 불러오는 중…", "GET", "/api/init");
-  if (!reply) return false;
+  const loaded = await acting("저장된 작업을 불러오는 중…", async () => {
+    const reply = await request("GET", "/api/init");
+    const [checks, undo_remaining] = await Promise.all([read_roster_checks(), read_undo_count()]);
+    return { reply, checks, undo_remaining };
+  });
+  if (!loaded) return false;
+  const { reply, checks, undo_remaining } = loaded;
   update({
     student_list: reply.student_list ?? [],
     sep_data: reply.sep_data ?? [],
@@ -22,35 +38,79 @@ export async function load_state() {
     num_classes: reply.num_classes ?? 0,
     filename: reply.filename ?? "",
     result: reply.result ?? null,
-    undo_remaining: null,
+    undo_remaining,
     report: null,
+    ...checks,
   });
   return true;
 }
 
-export async function load_roster() {
-  const reply = await act("엑셀 파일 선택 창을 기다리는 중…", "POST", "/api/load_excel");
-  if (!reply?.ok) return false;
-  update({ student_list: reply.data, filename: reply.filename, result: null, undo_remaining: 0, report: null });
+// Loads the roster the teacher picks in the file dialog, or with
+// { trial: true } the trial roster. A new roster ends the current result and
+// its hand adjustments, so the teacher is asked first.
+export async function load_roster(body = {}) {
+  if (state.result && !(await new_roster_confirmed())) return false;
+  const label = body.trial ? "예시 명단을 불러오는 중…" : "엑셀 파일 선택 창을 기다리는 중…";
+  const loaded = await change_with_checks(label, "POST", "/api/load_excel", body, {
+    quiet: (reply) => dialog_closed(reply) || holds_no_roster(reply),
+  });
+  if (!loaded) return false;
+  const { reply, checks } = loaded;
+  if (!reply.ok) {
+    if (dialog_closed(reply)) show_note("파일을 고르지 않았습니다. 명단은 그대로입니다.");
+    else if (holds_no_roster(reply)) explain_roster_format(reply.msg.includes(NO_ROSTER_SHEET));
+    return false;
+  }
+  update({ student_list: reply.data, filename: reply.filename, result: null, undo_remaining: 0, report: null, ...checks });
   show_done(`학생 ${reply.data.length}명을 불러왔습니다: ${reply.filename}`);
   return true;
 }
 
+function new_roster_confirmed() {
+  const steps = state.undo_remaining;
+  const lost = [
+    `· 배정 결과 ${state.result.stats.length}개 반`,
+    steps > 0 ? `· 배정 뒤 손으로 바꾼 내용 ${steps}단계 (되돌리기 기록)` : "",
+  ].filter(Boolean);
+  return confirm_action(
+    "새 명단을 불러올까요?",
+    `새 명단을 불러오면 다음이 지워지고, 되돌릴 수 없습니다.\n${lost.join("\n")}\n분리·통합 그룹과 학급 수는 그대로 남습니다. 결과를 남기려면 먼저 결과 엑셀 저장을 하세요.`,
+    "새 명단 불러오기",
+  );
+}
+
+// Says what a roster workbook holds, and offers the roster form.
+async function explain_roster_format(sheet_missing) {
+  const found = sheet_missing ? "고른 엑셀 파일에 '성적기초자료' 시트가 없습니다." : "고른 엑셀 파일에서 학생 명단을 읽어올 수 없습니다.";
+  const picked = await ask(
+    "학생 명단이 아닙니다",
+    `${found}\n\n학생 명단은 이렇게 만들어 주세요.\n· 시트 이름: 성적기초자료\n· 첫 줄의 열 제목: 반, 번호, 이름, 성별, 성적\n· 둘째 줄부터 학생 한 명에 한 줄\n\n명단 양식을 저장해 채워 쓰면 됩니다.`,
+    [{ label: "명단 양식 저장", detail: "열 제목과 예시 학생 3명" }],
+    "닫기",
+  );
+  if (picked === 0) await save_template();
+}
+
 export async function save_template() {
-  const reply = await act("양식 저장 위치를 기다리는 중…", "POST", "/api/download_template");
-  if (reply?.ok) show_done(`빈 양식을 저장했습니다: ${file_name(reply.path)}`);
+  const reply = await act("양식 저장 위치를 기다리는 중…", "POST", "/api/download_template", {}, { quiet: dialog_closed });
+  if (reply?.ok) show_done(`명단 양식을 저장했습니다: ${file_name(reply.path)}`);
+  else if (reply && dialog_closed(reply)) show_note("저장하지 않았습니다.");
 }
 
 // Adds one member; when the name belongs to several students the teacher
 // picks one of them and the member is sent again with that student's 반 and 번호.
 export async function add_group_member(kind, entry) {
   const { list, path, title } = GROUP_KINDS[kind];
-  const reply = await act(`${title}에 추가하는 중…`, "POST", `${path}/add`, entry);
-  if (reply?.ok) {
-    update({ [list]: reply[list] });
+  const added = await change_with_checks(`${title}에 추가하는 중…`, "POST", `${path}/add`, entry, {
+    quiet: (reply) => reply.duplicate,
+  });
+  if (!added) return false;
+  const { reply, checks } = added;
+  if (reply.ok) {
+    update({ [list]: reply[list], ...checks });
     return true;
   }
-  if (!reply?.duplicate) return false;
+  if (!reply.duplicate) return false;
   const candidates = reply.candidates ?? [];
   const picked = await ask(
     "같은 이름의 학생",
@@ -67,25 +127,35 @@ export async function add_group_member(kind, entry) {
 
 export async function remove_group_member(kind, entry) {
   const { list, path, title } = GROUP_KINDS[kind];
-  const reply = await act(`${title}에서 빼는 중…`, "POST", `${path}/remove`, {
+  const removed = await change_with_checks(`${title}에서 빼는 중…`, "POST", `${path}/remove`, {
     "반": entry["반"] ?? "",
     "번호": entry["번호"] ?? "",
     "이름": entry["이름"] ?? "",
   });
-  if (reply?.ok) update({ [list]: reply[list] });
+  if (removed?.reply.ok) update({ [list]: removed.reply[list], ...removed.checks });
 }
 
 export async function clear_group_list(kind) {
   const { list, path, title } = GROUP_KINDS[kind];
   if (!(await confirm_action(`${title} 비우기`, `${title}을 모두 지웁니다. 되돌릴 수 없습니다.`, "모두 지우기"))) return;
-  const reply = await act(`${title}을 비우는 중…`, "DELETE", path);
-  if (reply?.ok) update({ [list]: [] });
+  const cleared = await change_with_checks(`${title}을 비우는 중…`, "DELETE", path);
+  if (cleared?.reply.ok) update({ [list]: [], ...cleared.checks });
 }
 
 export async function clear_all_groups() {
   if (!(await confirm_action("모든 그룹 비우기", "분리 그룹과 통합 그룹을 모두 지웁니다. 되돌릴 수 없습니다.", "모두 지우기"))) return;
-  const reply = await act("모든 그룹을 비우는 중…", "POST", "/api/clear_all");
-  if (reply?.ok) update({ sep_data: [], join_data: [] });
+  const cleared = await change_with_checks("모든 그룹을 비우는 중…", "POST", "/api/clear_all");
+  if (cleared?.reply.ok) update({ sep_data: [], join_data: [], ...cleared.checks });
+}
+
+// Sends a change of the roster or of a group list and, once it is made, reads
+// what the service says about the roster and lists now, under one busy state:
+// { reply, checks }, checks null when the change was refused.
+function change_with_checks(label, method, path, body, options) {
+  return acting(label, async () => {
+    const reply = await send(method, path, body, options);
+    return { reply, checks: reply.ok ? await read_roster_checks() : null };
+  });
 }
 
 export async function assign(num_classes) {
@@ -97,20 +167,39 @@ export async function assign(num_classes) {
 }
 
 // from and to are class numbers counted from 1.
-export async function move_student(name, from, to) {
-  const reply = await act(`${name} 학생을 ${to}반으로 옮기는 중…`, "POST", "/api/move_student", { name, from, to });
-  if (!reply?.ok) return;
-  update({ result: reply.result, undo_remaining: counted_step(from !== to), report: null });
+export function move_student(name, from, to) {
+  return adjust(`${name} 학생을 ${to}반으로 옮기는 중…`, "/api/move_student", { name, from, to });
 }
 
 // src is the class's position, tgt the gap it goes to (both counted from 0).
-export async function reorder_classes(src, tgt) {
-  const count = state.result?.stats.length ?? 0;
-  const reply = await act("반 순서를 바꾸는 중…", "POST", "/api/reorder_classes", { src, tgt });
+export function reorder_classes(src, tgt) {
+  return adjust("반 순서를 바꾸는 중…", "/api/reorder_classes", { src, tgt });
+}
+
+// Sends a hand adjustment of the result, and reads the undo count it left.
+async function adjust(label, path, body) {
+  const adjusted = await acting(label, async () => {
+    const reply = await send("POST", path, body);
+    return reply.ok ? { result: reply.result, undo_remaining: await read_undo_count() } : null;
+  });
+  if (adjusted) update({ ...adjusted, report: null });
+}
+
+async function read_undo_count() {
+  return (await request("GET", "/api/undo_count")).remaining;
+}
+
+// Swaps students between classes until boys and girls, former classes and
+// the class averages are as even as the groups allow; one undo step.
+export async function balance() {
+  const reply = await act("남녀와 출신 반을 고르게 맞추는 중…", "POST", "/api/balance", {});
   if (!reply?.ok) return;
-  const insert_at = src < tgt ? tgt - 1 : tgt;
-  const moved = src >= 0 && src < count && tgt >= 0 && tgt <= count && insert_at !== src;
-  update({ result: reply.result, undo_remaining: counted_step(moved), report: null });
+  update({
+    result: reply.result,
+    undo_remaining: reply.remaining,
+    report: null,
+    balance: { ...reply.balance, result: reply.result },
+  });
 }
 
 export async function undo() {
@@ -127,12 +216,7 @@ export async function verify() {
 }
 
 export async function save_result() {
-  const reply = await act("결과 저장 위치를 기다리는 중…", "POST", "/api/save_excel");
+  const reply = await act("결과 저장 위치를 기다리는 중…", "POST", "/api/save_excel", {}, { quiet: dialog_closed });
   if (reply?.ok) show_done(`배정 결과를 저장했습니다: ${file_name(reply.path)}`);
-}
-
-// The undo count after a change that did or did not store an undo step.
-function counted_step(stored) {
-  if (state.undo_remaining === null) return null;
-  return state.undo_remaining + (stored ? 1 : 0);
+  else if (reply && dialog_closed(reply)) show_note("저장하지 않았습니다.");
 }

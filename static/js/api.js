@@ -1,5 +1,6 @@
 // Requests to the local service. Every POST carries a JSON body with the JSON
-// content type; every reply with "ok" false has its "msg" shown to the teacher.
+// content type; a reply with "ok" false has its "msg" shown to the teacher,
+// unless the action that asked answers it in its own way.
 
 import { begin_busy, is_busy } from "./busy.js";
 import { show_problem } from "./toast.js";
@@ -25,17 +26,31 @@ export async function request(method, path, body) {
 // One request that reads or changes the working state, under the busy state.
 // Returns the reply, or null when nothing was sent or the request failed (the
 // teacher has then been told why).
-export async function act(label, method, path, body) {
+export function act(label, method, path, body, options) {
+  return acting(label, () => send(method, path, body, options));
+}
+
+// Runs `steps`, requests made with send or request, under the busy state with
+// the label, so that no other action comes between them. Returns what they
+// return, or null when another action was running or a request failed (the
+// teacher has then been told why).
+export async function acting(label, steps) {
   if (is_busy()) return null;
   const end_busy = begin_busy(label);
   try {
-    const reply = await request(method, path, body);
-    if (reply && reply.ok === false && reply.msg) show_problem(reply.msg);
-    return reply;
+    return await steps();
   } catch (error) {
     show_problem(error instanceof TypeError ? "프로그램의 서비스에 연결할 수 없습니다. 프로그램을 다시 시작해 주세요." : error.message);
     return null;
   } finally {
     end_busy();
   }
+}
+
+// One request whose reply with "ok" false has its "msg" shown to the teacher,
+// unless quiet(reply) says that the caller answers it in its own way.
+export async function send(method, path, body, { quiet } = {}) {
+  const reply = await request(method, path, body);
+  if (reply && reply.ok === false && reply.msg && !quiet?.(reply)) show_problem(reply.msg);
+  return reply;
 }

@@ -1,7 +1,10 @@
-// Separation and join groups side by side, built member by member.
+// Separation and join groups side by side, built member by member. Entries
+// are grouped as the assignment groups them, and a member that names no
+// roster student, or several, is marked: both from the service's group status.
 
 import { GROUP_KINDS, add_group_member, clear_group_list, remove_group_member } from "./actions.js";
 import { is_busy } from "./busy.js";
+import { show_field_message, whole_number_in } from "./field_messages.js";
 import { cell_text } from "./format.js";
 import { html, set_html } from "./html.js";
 import { state, subscribe } from "./state.js";
@@ -36,7 +39,8 @@ export function setup_groups_view() {
   view.addEventListener("click", on_click);
   subscribe((changed) => {
     if (changed.has("student_list")) render_names();
-    for (const kind of Object.keys(GROUP_KINDS)) if (changed.has(GROUP_KINDS[kind].list)) render_groups(kind);
+    if (!changed.has("group_status")) return;
+    for (const kind of Object.keys(GROUP_KINDS)) render_groups(kind);
   });
 }
 
@@ -54,12 +58,12 @@ function panel_html(kind) {
           <button type="button" class="btn btn-quiet btn-small" data-clear-list="${kind}">비우기</button>
         </div>
       </header>
-      <form class="member-form" data-kind="${kind}" autocomplete="off">
+      <form class="member-form" data-kind="${kind}" autocomplete="off" novalidate>
         <label class="field field-group">그룹
-          <input name="group" type="number" min="1" step="1" value="1" required>
+          <input name="group" type="number" min="1" step="1" value="1">
         </label>
         <label class="field field-name">이름
-          <input name="name" type="text" list="roster-names" required placeholder="학생 이름">
+          <input name="name" type="text" list="roster-names" placeholder="학생 이름">
         </label>
         <label class="field field-small">반
           <input name="ban" type="text" inputmode="numeric" placeholder="선택">
@@ -73,18 +77,16 @@ function panel_html(kind) {
     </section>`;
 }
 
-// Groups in the order their id first occurs; members without an id at the end.
-function grouped(entries) {
-  const groups = new Map();
-  entries.forEach((entry, index) => {
-    const id = entry["그룹"];
-    const key = id === null || id === undefined ? "none" : `${typeof id}:${id}`;
-    if (!groups.has(key)) groups.set(key, { id, members: [] });
-    groups.get(key).members.push({ entry, index });
-  });
-  const none = groups.get("none");
-  groups.delete("none");
-  return none ? [...groups.values(), none] : [...groups.values()];
+// The assignment's groups in its order, each with its entries ({ entry,
+// index, status }); entries without a group id, which it passes over, last.
+function grouped(kind, entries) {
+  const { entries: statuses, groups } = state.group_status[kind];
+  const member = (index) => ({ entry: entries[index], index, status: statuses[index] });
+  const ungrouped = statuses.flatMap((status, index) => (status.group === null ? [index] : []));
+  return [
+    ...groups.map((group) => ({ label: group.label, members: group.entries.map(member) })),
+    ...(ungrouped.length ? [{ label: null, members: ungrouped.map(member) }] : []),
+  ];
 }
 
 function next_group_number(entries) {
@@ -106,11 +108,18 @@ function entries_of(kind) {
 function render_groups(kind) {
   const entries = entries_of(kind);
   const panel = view.querySelector(`.group-panel[data-kind="${kind}"]`);
-  const groups = grouped(entries);
+  const groups = grouped(kind, entries);
   const form = panel.querySelector(".member-form");
   if (!entries.length) delete form.dataset.chosen;
   if (!form.dataset.chosen) form.elements.group.value = next_group_number(entries);
-  panel.querySelector("[data-count]").textContent = groups.length ? `${groups.length}개 · ${entries.length}명` : "";
+  const group_count = state.group_status[kind].groups.length;
+  const unsure = state.group_status[kind].entries.filter((status) => status.matches !== 1).length;
+  set_html(
+    panel.querySelector("[data-count]"),
+    entries.length
+      ? html`${group_count}개 · ${entries.length}명${unsure ? html` <span class="unsure-count">· 확인 필요 ${unsure}명</span>` : ""}`
+      : html``,
+  );
   set_html(
     panel.querySelector(`[data-groups="${kind}"]`),
     groups.length
@@ -119,21 +128,33 @@ function render_groups(kind) {
   );
 }
 
+// What a member that names no roster student, or several, is marked with.
+function match_flag(matches) {
+  if (matches === 0) return { text: "명단에 없음", hint: "명단에 이 학생이 없어 배정할 때 그룹 조건에서 빠집니다." };
+  return {
+    text: `같은 이름 ${matches}명`,
+    hint: "같은 이름의 학생이 여럿이라 누구인지 알 수 없어 배정할 때 그룹 조건에서 빠집니다. 빼고 다시 넣어 학생을 고르세요.",
+  };
+}
+
 function group_html(kind, group) {
-  const named = group.id !== null && group.id !== undefined;
-  const title = named ? `${cell_text(group.id)}그룹` : "그룹 번호 없음";
-  const members = group.members.map(({ entry, index }) => {
+  const named = group.label !== null;
+  const title = named ? `${group.label}그룹` : "그룹 번호 없음";
+  const members = group.members.map(({ entry, index, status }) => {
     const place = [entry["반"], entry["번호"]].some((v) => cell_text(v) !== "")
       ? html`<span class="member-place">${cell_text(entry["반"])}반 ${cell_text(entry["번호"])}번</span>`
       : "";
-    return html`<li class="member">
+    const flag = status.matches === 1 ? null : match_flag(status.matches);
+    return html`<li class="member${flag ? " is-unsure" : ""}" title="${flag?.hint ?? ""}">
           <span class="member-name">${cell_text(entry["이름"])}</span>${place}
+          ${flag ? html`<span class="member-flag">${flag.text}</span>` : ""}
           <button type="button" class="icon-btn" data-remove="${kind}" data-index="${index}"
             aria-label="${cell_text(entry["이름"])} 빼기" title="그룹에서 빼기">×</button>
         </li>`;
   });
+  const first_id = group.members[0].entry["그룹"];
   const pick = named
-    ? html`<button type="button" class="btn btn-quiet btn-small" data-pick-group="${kind}" data-group="${cell_text(group.id)}">이 그룹에 추가</button>`
+    ? html`<button type="button" class="btn btn-quiet btn-small" data-pick-group="${kind}" data-group="${cell_text(first_id)}">이 그룹에 추가</button>`
     : "";
   return html`<article class="group-card">
       <header><h3>${title}</h3><span class="muted">${group.members.length}명</span>${pick}</header>
@@ -146,14 +167,20 @@ async function submit_member(event) {
   if (is_busy()) return;
   const form = event.currentTarget;
   const kind = form.dataset.kind;
+  const group = whole_number_in(form.elements.group, {
+    min: 1,
+    missing: "그룹 번호를 입력하세요.",
+    wrong: "그룹 번호는 1 이상의 정수로 입력하세요.",
+  });
+  if (group === null) return;
   const entry = {
-    "그룹": Number(form.elements.group.value) || 1,
+    "그룹": group,
     "반": form.elements.ban.value.trim(),
     "번호": form.elements.bun.value.trim(),
     "이름": form.elements.name.value.trim(),
   };
   if (!entry["이름"]) {
-    form.elements.name.focus();
+    show_field_message(form.elements.name, "학생 이름을 입력하세요.");
     return;
   }
   form.dataset.chosen = "1";

@@ -3,10 +3,12 @@
 import { html, set_html } from "./html.js";
 
 // choices: [{ label, detail?, danger? }]; resolves to the index chosen or null.
-export function ask(title, message, choices) {
+// The message keeps its line breaks.
+export function ask(title, message, choices, cancel_label = "취소") {
   const dialog = document.getElementById("modal");
   dialog.querySelector(".modal-title").textContent = title;
   dialog.querySelector(".modal-message").textContent = message;
+  dialog.querySelector(".modal-actions button").textContent = cancel_label;
   set_html(
     dialog.querySelector(".modal-choices"),
     html`${choices.map(

@@ -6,6 +6,7 @@ import { assign } from "./actions.js";
 import { is_busy } from "./busy.js";
 import { SPREAD_LIMIT, average_spread, averages_chart, gender_chart } from "./charts.js";
 import { ClassGrid } from "./class_grid.js";
+import { whole_number_in } from "./field_messages.js";
 import { one_decimal } from "./format.js";
 import { html, set_html } from "./html.js";
 import { report_html } from "./report_view.js";
@@ -22,7 +23,7 @@ export function setup_result_view() {
     view,
     html`
     <div class="view-head result-head">
-      <form class="assign-form" id="assign-form">
+      <form class="assign-form" id="assign-form" novalidate>
         <label class="field field-inline">학급 수
           <input id="num-classes" name="num_classes" type="number" min="1" step="1" placeholder="예: 8">
         </label>
@@ -31,6 +32,9 @@ export function setup_result_view() {
         </button>
       </form>
       <div class="result-actions">
+        <button type="button" class="btn" data-action="balance" id="balance-button" title="반별 인원과 그룹은 지키며 남녀 수와 출신 반을 고르게 맞춥니다">
+          <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M12 4v16M5 20h14M4 8h16M7 8l-3 6a3 3 0 006 0zM17 8l-3 6a3 3 0 006 0z"/></svg>균형 맞추기
+        </button>
         <button type="button" class="btn" data-action="undo" id="undo-button" title="되돌리기 (Ctrl+Z)">
           <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M9 7L4 12l5 5M4 12h10a6 6 0 010 12h-2" transform="translate(0 -3)"/></svg>
           되돌리기<span class="undo-count" id="undo-count"></span>
@@ -43,12 +47,14 @@ export function setup_result_view() {
         </button>
       </div>
     </div>
+    <div id="assign-checks" hidden></div>
     <div class="empty-state" id="result-empty">
       <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 20V10M10 20V4M16 20v-7M21 20H3"/></svg>
       <h2>아직 배정 결과가 없습니다</h2>
-      <p>학급 수를 넣고 <b>배정 실행</b>을 누르면 분리·통합 그룹을 지키며 성적과 남녀가 고르게 나뉩니다.</p>
+      <p>학급 수를 넣고 <b>배정 실행</b>을 누르면 분리·통합 그룹을 지키며 반별 인원과 평균 성적이 고르게 나뉩니다. 배정 뒤 <b>균형 맞추기</b>를 누르면 남녀 수와 출신 반도 고르게 맞춥니다.</p>
     </div>
     <div class="result-body" id="result-body" hidden>
+      <section class="panel balance-summary" id="balance-summary" aria-live="polite" hidden></section>
       <div class="charts">
         <figure class="panel chart-panel">
           <figcaption>
@@ -91,8 +97,12 @@ export function setup_result_view() {
 function submit_assign(event) {
   event.preventDefault();
   if (is_busy()) return;
-  const text = view.querySelector("#num-classes").value.trim();
-  assign(text === "" ? 0 : Number(text));
+  const classes = whole_number_in(view.querySelector("#num-classes"), {
+    min: 1,
+    missing: "학급 수를 입력하세요.",
+    wrong: "학급 수는 1 이상의 정수로 입력하세요.",
+  });
+  if (classes !== null) assign(classes);
 }
 
 function render_buttons() {

@@ -1,9 +1,13 @@
 // The roster: every student of the loaded workbook, searchable by name. The
 // table draws only the rows in view and a few around them, with a spacer for
 // the rest above and below, so that a district's 10,000 students cost what
-// forty do, on loading, on scrolling and on every key of a search.
+// forty do, on loading, on scrolling and on every key of a search. Scores the
+// assignment cannot read, and genders it places nowhere, are marked in their
+// cells and named above the table.
 
+import { gender_check, score_check } from "./assign_checks.js";
 import { cell_text } from "./format.js";
+import { gender_counts, gender_kind } from "./genders.js";
 import { html, set_html } from "./html.js";
 import { state, subscribe } from "./state.js";
 
@@ -27,6 +31,8 @@ let row_height = null;
 // The rows drawn now, [first, last) among those found; null when none are.
 let drawn = null;
 let frame = 0;
+// Roster positions of the scores the assignment cannot read.
+let unreadable = new Set();
 
 export function setup_roster_view() {
   view = document.getElementById("view-roster");
@@ -43,13 +49,16 @@ export function setup_roster_view() {
     <div class="roster-empty empty-state" id="roster-empty" hidden>
       <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 7h6l2 2h8v10H4z"/></svg>
       <h2>아직 불러온 명단이 없습니다</h2>
-      <p>학생기초자료 엑셀 파일(시트 "성적기초자료")을 불러오면 여기에 학생들이 보입니다.</p>
+      <p>시트 "성적기초자료"에 반, 번호, 이름, 성별, 성적 열이 있는 엑셀 파일을 불러오면 여기에 학생들이 보입니다.
+        처음이라면 예시 명단으로 먼저 써 보세요.</p>
       <div class="empty-actions">
         <button type="button" class="btn btn-primary" data-action="load-roster">명단 불러오기</button>
-        <button type="button" class="btn" data-action="save-template">빈 양식 저장</button>
+        <button type="button" class="btn" data-action="load-trial">예시 명단으로 체험하기</button>
+        <button type="button" class="btn" data-action="save-template">명단 양식 저장</button>
       </div>
     </div>
     <div class="roster-body" id="roster-body">
+      <ul class="roster-checks check-list" id="roster-checks" hidden></ul>
       <div class="toolbar">
         <label class="search">
           <svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="11" cy="11" r="6.5"/><path d="M16 16l4.5 4.5"/></svg>
@@ -79,7 +88,7 @@ export function setup_roster_view() {
   resized.observe(view);
   resized.observe(scroller);
   subscribe((changed) => {
-    if (changed.has("student_list") || changed.has("filename")) render();
+    if (changed.has("student_list") || changed.has("filename") || changed.has("unreadable_scores")) render();
   });
 }
 
@@ -96,15 +105,21 @@ function render() {
   view.querySelector("#roster-empty").hidden = !empty;
   view.querySelector("#roster-body").hidden = empty;
   view.querySelector("#roster-file").textContent = state.filename ? `파일: ${state.filename}` : "";
-  const boys = students.filter((student) => student["성별"] === "남").length;
+  const { boys, girls, others } = gender_counts(students);
   set_html(
     view.querySelector("#roster-summary"),
     empty
       ? html``
       : html`<span class="chip">총 <b>${students.length}</b>명</span>
        <span class="chip chip-boy">남 <b>${boys}</b></span>
-       <span class="chip chip-girl">여 <b>${students.length - boys}</b></span>`,
+       <span class="chip chip-girl">여 <b>${girls}</b></span>
+       ${others ? html`<span class="chip chip-other" title="성별이 '남'이나 '여'가 아닌 학생">기타 <b>${others}</b></span>` : ""}`,
   );
+  unreadable = new Set(state.unreadable_scores);
+  const checks = [score_check(students, state.unreadable_scores), gender_check(students)].filter(Boolean);
+  const checks_box = view.querySelector("#roster-checks");
+  checks_box.hidden = checks.length === 0;
+  set_html(checks_box, html`${checks.map((check) => html`<li class="check-${check.level}">${check.text}</li>`)}`);
   columns = columns_of(students);
   set_html(
     view.querySelector("#roster-head"),
@@ -180,8 +195,17 @@ function row_html(index, position) {
   const student = state.student_list[index];
   const cells = columns.map((key) => {
     const text = cell_text(student[key]);
-    const shown = key === "성별" && text ? html`<span class="s-sex ${text === "남" ? "boy" : "girl"}">${text}</span>` : text;
-    return html`<td class="${COLUMN_CLASSES[key] ?? ""}">${shown}</td>`;
+    if (key === "성별") return gender_cell(student[key], text);
+    if (key === "성적" && unreadable.has(index)) {
+      return html`<td class="${COLUMN_CLASSES[key]} cell-error" title="숫자가 아닌 성적입니다. 이대로는 배정할 수 없습니다.">${text}</td>`;
+    }
+    return html`<td class="${COLUMN_CLASSES[key] ?? ""}">${text}</td>`;
   });
   return html`<tr aria-rowindex="${drawn.first + position + 2}"><td class="num muted">${index + 1}</td>${cells}</tr>`;
+}
+
+function gender_cell(value, text) {
+  const kind = gender_kind(value);
+  if (kind !== "other") return html`<td class="col-short"><span class="s-sex ${kind}">${text}</span></td>`;
+  return html`<td class="col-short cell-warning" title="'남'이나 '여'가 아니라서, 분리·통합 그룹에 없으면 어느 반에도 배정되지 않습니다.">${text === "" ? "" : html`<span class="s-sex other">${text}</span>`}</td>`;
 }

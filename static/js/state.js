@@ -1,5 +1,7 @@
 // The page's copy of the working state, and who is told when it changes.
 
+import { NO_GROUP_STATUS } from "./roster_checks.js";
+
 export const state = {
   student_list: [],
   sep_data: [],
@@ -7,10 +9,17 @@ export const state = {
   num_classes: 0,
   filename: "",
   result: null,
-  // Undo steps the service still holds; null while unknown (after a page load).
-  undo_remaining: null,
+  // Undo steps the service still holds.
+  undo_remaining: 0,
   // Verification report of the current result, or null when none was asked for.
   report: null,
+  // How the assignment groups and matches the entries of the group lists
+  // (/api/group_status), and the roster positions of the scores it cannot
+  // read; taken in together with the roster and lists they describe.
+  group_status: NO_GROUP_STATUS,
+  unreadable_scores: [],
+  // The last balance proposal: its swaps and measures, and the result it made.
+  balance: null,
 };
 
 const listeners = [];

@@ -1,11 +1,13 @@
 // Short messages in the bottom right corner, away from the toolbars. Problems
-// stay long enough to be read and can be closed; confirmations go soon.
+// stay long enough to be read and can be closed; confirmations and neutral
+// notes go soon.
 
 import { html, set_html } from "./html.js";
 
 const MAX_TOASTS = 4;
 const CONFIRMATION_MS = 3500;
 const PROBLEM_MS = 12000;
+const TOAST_ICONS = { problem: "!", done: "✓", note: "i" };
 
 export function show_problem(message) {
   show(message, "problem");
@@ -15,6 +17,11 @@ export function show_done(message) {
   show(message, "done");
 }
 
+// Something the teacher may like to know that is neither a success nor a problem.
+export function show_note(message) {
+  show(message, "note");
+}
+
 function show(message, kind) {
   const box = document.getElementById("toasts");
   const toast = document.createElement("div");
@@ -22,12 +29,12 @@ function show(message, kind) {
   toast.setAttribute("role", kind === "problem" ? "alert" : "status");
   set_html(
     toast,
-    html`<span class="toast-icon" aria-hidden="true">${kind === "problem" ? "!" : "✓"}</span>
+    html`<span class="toast-icon" aria-hidden="true">${TOAST_ICONS[kind]}</span>
     <span class="toast-text">${message}</span>
     <button type="button" class="toast-close" aria-label="알림 닫기">×</button>`,
   );
   toast.querySelector(".toast-close").addEventListener("click", () => toast.remove());
   box.append(toast);
   while (box.children.length > MAX_TOASTS) box.firstElementChild.remove();
-  setTimeout(() => toast.remove(), kind === "done" ? CONFIRMATION_MS : PROBLEM_MS);
+  setTimeout(() => toast.remove(), kind === "problem" ? PROBLEM_MS : CONFIRMATION_MS);
 }

@@ -22,7 +22,7 @@ before(async () => {
   server = new Server();
   await server.start();
   const roster_path = path.join(server.root, "학생기초자료.xlsx");
-  make_roster(roster_path, 20, NAMES);
+  make_roster(roster_path, 20, { names: NAMES });
   server.answer_dialog(roster_path);
   browser = await open_browser();
   page = browser.page;

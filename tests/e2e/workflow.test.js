@@ -124,10 +124,12 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     await expect_toast(page, "엑셀 파일을 먼저 로드하세요.");
   });
 
-  await t.test("a cancelled file dialog is reported and changes nothing", async () => {
+  await t.test("a cancelled file dialog is no error and changes nothing", async () => {
     server.answer_dialog(null);
     await page.click(".file-box [data-action=load-roster]");
-    await expect_toast(page, "파일을 선택하지 않았습니다.");
+    await page.locator(".toast-note", { hasText: "파일을 고르지 않았습니다." }).waitFor();
+    assert.equal(await page.locator(".toast-problem").count(), 0);
+    await expect_toast(page, "파일을 고르지 않았습니다.");
     assert.ok(server.dialog_calls().at(-1).includes("--title=학생기초자료 엑셀 파일 선택"));
     assert.equal(await page.locator("#nav-count-roster").textContent(), "");
   });
@@ -155,11 +157,11 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     await page.fill("#roster-search", "");
   });
 
-  await t.test("the template is saved where the dialog says", async () => {
+  await t.test("the roster form is saved where the dialog says", async () => {
     const template = path.join(server.root, "양식.xlsx");
     server.answer_dialog(template);
     await page.click(".file-box [data-action=save-template]");
-    await expect_toast(page, "빈 양식을 저장했습니다: 양식.xlsx");
+    await expect_toast(page, "명단 양식을 저장했습니다: 양식.xlsx");
     assert.ok(fs.existsSync(template));
     assert.ok(server.dialog_calls().at(-1).includes("--title=학생기초자료 양식 저장"));
   });
@@ -176,9 +178,12 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
       ["1반 3번 김민준", "2반 5번 김민준"],
     );
     await screenshot(page, "03-duplicate-name-pick");
+    // The picker alone asks: a shared name is no error.
+    assert.equal(await page.locator(".toast").count(), 0);
     await choices.nth(1).click();
     const sep_group = page.locator('[data-groups="sep"] .group-card').first();
     await sep_group.locator(".member", { hasText: "2반 5번" }).waitFor();
+    assert.equal(await page.locator(".toast-problem").count(), 0);
 
     // A second member of the same group, by name only.
     const [, , partner] = roster[1];
@@ -208,7 +213,7 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     await page.locator('[data-groups="join"] .member', { hasText: removed }).locator("button").click();
     await page.locator('[data-groups="join"] .member', { hasText: removed }).waitFor({ state: "detached" });
     assert.equal(await page.locator('[data-groups="join"] .member').count(), 2);
-    assert.equal(await page.locator("#nav-count-groups").textContent(), "4");
+    assert.equal(await page.locator("#nav-count-groups").textContent(), "2개 · 4명");
     await screenshot(page, "04-groups");
   });
 
@@ -360,10 +365,9 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     assert.deepEqual([await names_in_class(0), await names_in_class(1), await names_in_class(2)], classes);
     assert.equal(await result_markup(), markup);
     assert.equal(await page.locator("#file-name").textContent(), "학생기초자료.xlsx");
-    assert.equal(await page.locator("#nav-count-groups").textContent(), "4");
+    assert.equal(await page.locator("#nav-count-groups").textContent(), "2개 · 4명");
     assert.equal(await page.inputValue("#num-classes"), "3");
-    // The service still holds undo steps, but the page does not know how many.
-    assert.ok(!(await page.locator("#undo-button").isDisabled()));
+    assert.equal(await undo_count(), "3");
   });
 
   await t.test("emptying the group lists asks first", async () => {

@@ -8,9 +8,9 @@ const path = require("node:path");
 
 const PYTHON = "/usr/bin/python3";
 
-// names, when given, replace the names of the first students.
-function make_roster(out_path, count, names = []) {
-  execFileSync(PYTHON, [path.join(__dirname, "make_roster.py"), out_path, String(count), JSON.stringify(names)]);
+// options: { names, cells, sheet } as make_roster.py describes them.
+function make_roster(out_path, count, options = {}) {
+  execFileSync(PYTHON, [path.join(__dirname, "make_roster.py"), out_path, String(count), JSON.stringify(options)]);
 }
 
 // { sheet name: [[cell, ...], ...] } with the header row first.

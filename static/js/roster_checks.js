@@ -1,0 +1,21 @@
+// What the service says about the loaded roster and the group lists: how the
+// assignment groups the entries and which roster students each one names, and
+// which scores it cannot read. The page marks and counts by these replies
+// instead of repeating the assignment's rules, and takes them into its state
+// together with the roster or list they describe.
+
+import { request } from "./api.js";
+
+export const NO_GROUP_STATUS = {
+  sep: { entries: [], groups: [] },
+  join: { entries: [], groups: [] },
+};
+
+// { group_status, unreadable_scores } for the roster and lists the service holds now.
+export async function read_roster_checks() {
+  const [group_status, score_status] = await Promise.all([
+    request("GET", "/api/group_status"),
+    request("GET", "/api/score_status"),
+  ]);
+  return { group_status, unreadable_scores: score_status.unreadable };
+}
