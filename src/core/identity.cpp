@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 
+#include "core/number_reading.hpp"
+
 namespace hakgeup {
 
 namespace {

@@ -1,4 +1,5 @@
-// Number reading: the double that a text stands for.
+#include "core/number_reading.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <limits>

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <utility>
 
+#include "core/number_reading.hpp"
 #include "core/scaled_values.hpp"
 
 namespace hakgeup {

@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,13 +46,5 @@ std::string_view value_text_view(const Json& v, std::string& buffer);
 std::string_view trim(std::string_view utf8);
 // The value text with surrounding white space removed.
 std::string trimmed_text(const Json& v);
-
-// Number reading: the double a text stands for, or nullopt when it does not read
-// as a number. Accepts surrounding white space, a sign, "1." and ".5", exponents,
-// single "_" between digits, any Unicode Nd digit, and inf/infinity/nan in any case.
-std::optional<double> read_number(std::string_view utf8);
-// The double nearest to a plain ASCII decimal text (optional "-", digits with an
-// optional point, optional exponent); beyond the double range it is infinity or zero.
-double parse_decimal(std::string_view ascii);
 
 }  // namespace hakgeup

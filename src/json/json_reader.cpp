@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/number_reading.hpp"
 #include "core/utf8.hpp"
 
 namespace hakgeup {

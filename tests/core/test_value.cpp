@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/number_reading.hpp"
 #include "core/value.hpp"
 
 namespace hakgeup {
