@@ -41,11 +41,6 @@ std::optional<int64_t> whole_member(const Json& body, std::string_view key,
   return v ? whole_number(*v) : when_absent;
 }
 
-std::string trimmed_name(const Json& record) {
-  const Json* name = field(record, "이름");
-  return name ? trimmed_text(*name) : std::string();
-}
-
 // Which student of the source class a move takes: the first with the body's
 // trimmed "name" and, when the body carries "반" or "번호" (as the roster holds
 // them), also with that identity key, so the dragged one of several namesakes

@@ -38,14 +38,7 @@ struct EntryKey {
 };
 
 EntryKey entry_key(const Json& entry) {
-  const Json* name = field(entry, "이름");
-  return {uid(entry), name ? trimmed_text(*name) : std::string()};
-}
-
-// The name as sent, white space included, for messages; empty when there is none.
-std::string sent_name(const Json& entry) {
-  const Json* name = field(entry, "이름");
-  return name ? value_text(*name) : std::string();
+  return {uid(entry), trimmed_name(entry)};
 }
 
 bool is_list_of_entries(const Json& v) {
@@ -85,7 +78,7 @@ Json add_entry(const GroupList& list, Service& service, Request& request) {
   if (!is_plain_entry(*entry)) return refusal(NOT_PLAIN);
 
   const std::vector<Record> matches = match_student(state.student_list, *entry);
-  const std::string name = sent_name(*entry);
+  const std::string name = text_or_empty(*entry, "이름");  // as sent, for messages
   if (matches.empty()) return refusal("'" + name + "' 학생을 찾을 수 없습니다.");
   if (matches.size() > 1) {
     Json candidates = Json::array();

@@ -143,8 +143,7 @@ class Engine {
   std::optional<size_t> matched_student(const Json& entry, std::string_view tag) {
     RecordMatch match = roster_.match(entry);
     if (match.count == 1) return match.first;
-    const Json* name = field(entry, "이름");
-    diagnostics_ << tag << " '" << value_text(name ? *name : Json()) << "' 매칭 " << match.count
+    diagnostics_ << tag << " '" << text_or_empty(entry, "이름") << "' 매칭 " << match.count
                  << "명 → 건너뜀\n";
     return std::nullopt;
   }

@@ -98,13 +98,18 @@ Uid uid(const Json& record) {
   return {norm_of_field(record, "반"), norm_of_field(record, "번호")};
 }
 
+std::string trimmed_name(const Json& record) {
+  std::string buffer;
+  return std::string(trimmed_field(record, "이름", buffer));
+}
+
 std::vector<Record> match_student(const std::vector<Record>& all_s, const Json& rec) {
   const Uid key = uid(rec);
-  std::string name_buffer;
-  const std::string name(trimmed_field(rec, "이름", name_buffer));
+  const std::string name = trimmed_name(rec);
   const bool composite = names_by_key(key);
 
   std::vector<Record> found;
+  std::string name_buffer;
   for (const Record& student : all_s) {
     if (trimmed_field(*student, "이름", name_buffer) != name) continue;
     if (composite && uid(*student) != key) continue;

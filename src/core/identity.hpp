@@ -25,6 +25,10 @@ struct UidHash {
 // The identity key of a student record or group entry (absent fields count as "").
 Uid uid(const Json& record);
 
+// The trimmed text of a record's "이름", the name that matching compares; empty
+// when the record has none.
+std::string trimmed_name(const Json& record);
+
 // Whether a group entry with this identity key names its student by key and
 // name (both 반 and 번호 normalise to non-empty texts) or by name alone.
 inline bool names_by_key(const Uid& key) {

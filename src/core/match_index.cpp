@@ -3,11 +3,6 @@
 namespace hakgeup {
 namespace {
 
-std::string trimmed_name(const Json& record) {
-  const Json* value = field(record, "이름");
-  return value ? trimmed_text(*value) : std::string();
-}
-
 void count_match(RecordMatch& match, size_t position) {
   if (match.count++ == 0) match.first = position;
 }

@@ -110,10 +110,7 @@ void sort_by_score(std::vector<Record>& records) {
 void sort_by_name(ClassList& records) {
   std::vector<std::string> names;
   names.reserve(records.size());
-  for (const Record& r : records) {
-    const Json* name = field(*r, "이름");
-    names.push_back(name ? value_text(*name) : std::string());
-  }
+  for (const Record& r : records) names.push_back(text_or_empty(*r, "이름"));
   // std::string compares bytes as unsigned, and UTF-8 byte order is code point order.
   stable_sort_by_keys(records, names, std::less<>());
 }

@@ -14,11 +14,6 @@ Json stored_or_empty(const Json& record, std::string_view key) {
   return value ? *value : Json("");
 }
 
-std::string text_or_empty(const Json& record, std::string_view key) {
-  const Json* value = field(record, key);
-  return value ? value_text(*value) : std::string();
-}
-
 bool is_male(const Json& record) {
   const Json* gender = field(record, "성별");
   return gender && gender->is_string() && gender->get_ref<const std::string&>() == "남";

@@ -174,4 +174,9 @@ std::string trimmed_text(const Json& v) {
   return std::string(trim(value_text_view(v, buffer)));
 }
 
+std::string text_or_empty(const Json& record, std::string_view key) {
+  const Json* value = field(record, key);
+  return value ? value_text(*value) : std::string();
+}
+
 }  // namespace hakgeup

@@ -47,4 +47,7 @@ std::string_view trim(std::string_view utf8);
 // The value text with surrounding white space removed.
 std::string trimmed_text(const Json& v);
 
+// The value text of the record's field `key`; empty when the record lacks it.
+std::string text_or_empty(const Json& record, std::string_view key);
+
 }  // namespace hakgeup

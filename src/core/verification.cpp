@@ -18,11 +18,6 @@ namespace {
 constexpr double SCORE_SPREAD_LIMIT = 15;
 constexpr const char* ARROW = " \u279C ";
 
-std::string text_or_empty(const Json& record, std::string_view key) {
-  const Json* value = field(record, key);
-  return value ? value_text(*value) : std::string();
-}
-
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
   std::string text;
   for (size_t i = 0; i < parts.size(); ++i) {
