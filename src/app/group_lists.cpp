@@ -41,11 +41,6 @@ EntryKey entry_key(const Json& entry) {
   return {uid(entry), trimmed_name(entry)};
 }
 
-bool is_list_of_entries(const Json& v) {
-  return v.is_array() &&
-         std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_object(); });
-}
-
 Json list_reply(const GroupList& list, const State& state) {
   return Json{{"ok", true}, {list.reply_member, state.*list.entries}};
 }
@@ -57,7 +52,7 @@ Json list_endpoint(const GroupList& list, Service& service, Request& request) {
   if (request.method == "GET") return entries;
   if (request.method == "POST") {
     const Json& body = request.json();
-    if (!is_list_of_entries(body)) {
+    if (!is_list_of_objects(body)) {
       return refusal(
           "그룹 목록 형식이 올바르지 않습니다. 학생 항목(JSON 객체)의 배열로 보내 주세요.");
     }

@@ -153,14 +153,6 @@ void write_assignment_cache(const State& state) {
 
 // --- reading -------------------------------------------------------------
 
-bool is_list_of_objects(const Json& v) {
-  if (!v.is_array()) return false;
-  for (const Json& item : v) {
-    if (!item.is_object()) return false;
-  }
-  return true;
-}
-
 bool is_class_lists(const Json& v) {
   if (!v.is_array()) return false;
   for (const Json& item : v) {

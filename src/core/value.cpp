@@ -81,6 +81,11 @@ const Json* field(const Json& record, std::string_view key) {
   return nullptr;
 }
 
+bool is_list_of_objects(const Json& v) {
+  return v.is_array() &&
+         std::all_of(v.begin(), v.end(), [](const Json& item) { return item.is_object(); });
+}
+
 void append_decimal_text(std::string& out, double d) {
   if (std::isnan(d)) {
     out += "nan";

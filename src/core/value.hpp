@@ -30,6 +30,9 @@ class UserError : public std::runtime_error {
 // The member `key` of a record, or nullptr when the record lacks it (or is no object).
 const Json* field(const Json& record, std::string_view key);
 
+// Whether `v` is an array whose every item is an object: a list of records.
+bool is_list_of_objects(const Json& v);
+
 // Value text: text as itself, whole numbers in decimal digits, decimal numbers
 // in their shortest round-trip form ("95.0", "1e-05", "1e+16", "-0.0"),
 // truth values "True"/"False". null gives "" ; arrays and objects their compact JSON text.
