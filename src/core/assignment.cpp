@@ -9,13 +9,13 @@
 #include "core/engine_class_sums.hpp"
 #include "core/engine_roster.hpp"
 #include "core/groups_of.hpp"
+#include "core/score_spread.hpp"
 
 namespace hakgeup {
 namespace {
 
 constexpr int HEADCOUNT_PASSES = 1000;
 constexpr int SCORE_PASSES = 300;
-constexpr double SCORE_SPREAD_LIMIT = 15;
 constexpr size_t NO_CLASS = std::numeric_limits<size_t>::max();
 
 // One call of the engine: the prepared roster and the class lists being built,

@@ -8,6 +8,10 @@
 
 namespace hakgeup {
 
+// How far apart the class averages may lie: the engine's score balancing stops
+// within it, and verification reports a wider spread.
+inline constexpr int SCORE_SPREAD_LIMIT = 15;
+
 // A class average keeps its kind: an empty class averages the whole number 0,
 // every other class a decimal number. A difference is whole only between wholes.
 struct ClassAverage {

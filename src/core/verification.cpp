@@ -15,7 +15,6 @@
 namespace hakgeup {
 namespace {
 
-constexpr double SCORE_SPREAD_LIMIT = 15;
 constexpr const char* ARROW = " \u279C ";
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
@@ -98,10 +97,10 @@ void check_duplicates(const std::vector<std::string>& duplicates, Report& report
 void check_spread(const Classes& class_data, Report& report) {
   const ScoreSpread spread = score_spread(class_data);
   if (spread.difference.value > SCORE_SPREAD_LIMIT) {
-    report.warnings.push_back("(성적 편차) 최고 평균(" + one_decimal_text(spread.highest) +
-                              "점)과 최저 평균(" + one_decimal_text(spread.lowest) +
-                              "점)의 차이가 " + one_decimal_text(spread.difference) +
-                              "점으로 기준치(15점)를 초과합니다.");
+    report.warnings.push_back(
+        "(성적 편차) 최고 평균(" + one_decimal_text(spread.highest) + "점)과 최저 평균(" +
+        one_decimal_text(spread.lowest) + "점)의 차이가 " + one_decimal_text(spread.difference) +
+        "점으로 기준치(" + std::to_string(SCORE_SPREAD_LIMIT) + "점)를 초과합니다.");
   } else {
     report.successes.push_back("(성적 편차) 반별 성적 평균 편차가 안정적입니다. (최대 편차 " +
                                one_decimal_text(spread.difference) + "점)");
