@@ -21,7 +21,6 @@
 namespace hakgeup {
 namespace {
 
-constexpr const char* ROSTER_SHEET = "성적기초자료";
 constexpr const char* BLANK_FORM = "학생기초자료.xlsx";
 constexpr const char* TRIAL_ROSTER = "체험용_학생명단.xlsx";
 constexpr const char* SAVE_CANCELLED = "취소되었습니다.";
@@ -61,7 +60,7 @@ Json api_load_excel(Service& service, Request& request) {
           : _ask_open_file(service.main_window, "학생기초자료 엑셀 파일 선택");
   if (!path) return refusal("파일을 선택하지 않았습니다.");
   try {
-    std::vector<Record> roster = read_student_excel(*path, ROSTER_SHEET);
+    std::vector<Record> roster = read_student_excel(*path);
     if (roster.empty()) return refusal("엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
 
     // A new roster ends the current assignment; the group lists and the number

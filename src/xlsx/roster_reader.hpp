@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/value.hpp"
+#include "xlsx/roster_sheet.hpp"
 
 namespace hakgeup {
 
@@ -16,10 +17,10 @@ namespace hakgeup {
 // `path`, and a UserError saying the file could not be read as a workbook when
 // it is no workbook, is damaged, or is too large to read.
 std::vector<Record> read_student_excel(const std::string& path,
-                                       const std::string& sheet_name = "성적기초자료");
+                                       const std::string& sheet_name = ROSTER_SHEET);
 
 // The same, from the bytes of a workbook file held in memory.
 std::vector<Record> read_student_excel_bytes(std::string_view bytes,
-                                             const std::string& sheet_name = "성적기초자료");
+                                             const std::string& sheet_name = ROSTER_SHEET);
 
 }  // namespace hakgeup

@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "core/value.hpp"
+#include "xlsx/roster_sheet.hpp"
 #include "xlsx/xlsxwriter_support.hpp"
 
 namespace hakgeup {
 
 namespace {
 
-constexpr const char* SHEET_NAME = "성적기초자료";
 constexpr const char* HEADER_FILL = "1E293B";
 constexpr const char* HEADER_FONT_COLOR = "FFFFFF";
 constexpr const char* HEADER_FONT_NAME = "맑은 고딕";
@@ -44,7 +44,7 @@ lxw_format* bordered_centered(WorkbookWriter& book) {
 
 void write_generated_template(const std::string& dest_path) {
   WorkbookWriter book(dest_path);
-  lxw_worksheet* ws = book.add_sheet(SHEET_NAME);
+  lxw_worksheet* ws = book.add_sheet(ROSTER_SHEET);
 
   lxw_format* header = bordered_centered(book);
   format_set_pattern(header, LXW_PATTERN_SOLID);
