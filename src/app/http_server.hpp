@@ -1,4 +1,4 @@
-// The HTTP service on 127.0.0.1:7297: static folder, route table, wire replies.
+// The HTTP service on its fixed address: static folder, route table, wire replies.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/service.hpp"
+#include "app/service_port.hpp"
 
 namespace httplib {
 struct Request;
@@ -14,9 +15,6 @@ struct Response;
 }  // namespace httplib
 
 namespace hakgeup {
-
-inline constexpr const char* SERVICE_HOST = "127.0.0.1";
-inline constexpr int SERVICE_PORT = 7297;
 
 // The service's address cannot be taken. what() is the whole Korean line for
 // the user: the headline, then the reason naming the port and what to do.

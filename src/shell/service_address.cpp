@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/http_server.hpp"
+#include "app/service_port.hpp"
 
 namespace hakgeup {
 
