@@ -8,6 +8,10 @@
 
 namespace hakgeup {
 
+// The window's size when it opens, and the smallest it may become.
+inline constexpr int64_t WINDOW_WIDTH = 1270;
+inline constexpr int64_t WINDOW_HEIGHT = 800;
+
 struct Bounds {
   int64_t x = 0, y = 0, w = 0, h = 0;
 };

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 // What get_bounds reports without a window, and what set_bounds takes for a
 // missing field.
-constexpr Bounds DEFAULT_BOUNDS{.x = 0, .y = 0, .w = 1270, .h = 800};
+constexpr Bounds DEFAULT_BOUNDS{.x = 0, .y = 0, .w = WINDOW_WIDTH, .h = WINDOW_HEIGHT};
 // The page may push the window 50 units past the left edge, never above the top.
 constexpr int64_t MIN_X = -50;
 constexpr int64_t MIN_Y = 0;

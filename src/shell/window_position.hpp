@@ -5,10 +5,9 @@
 #include <optional>
 #include <vector>
 
-namespace hakgeup {
+#include "app/window.hpp"
 
-inline constexpr int64_t WINDOW_WIDTH = 1270;
-inline constexpr int64_t WINDOW_HEIGHT = 800;
+namespace hakgeup {
 
 struct ScreenSize {
   int64_t width = 0, height = 0;
