@@ -2,6 +2,8 @@
 #include "app/persistence.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -27,38 +29,16 @@ constexpr int SNAPSHOT_DEPTH = 2;
 // a larger file is taken as unreadable and is not loaded.
 constexpr size_t MAX_STATE_FILE_BYTES = size_t{1} << 30;
 
-void append_indent(std::string& out, int depth) {
-  out.append(2 * static_cast<size_t>(depth), ' ');
-}
-
-// Lays out a list the way the state-file text form lays out an array: one
-// item per line, `append_item(out, item, depth + 1)` writing each item.
-template <class Items, class AppendItem>
-void append_list(std::string& out, const Items& items, int depth, AppendItem append_item) {
-  if (items.empty()) {
-    out += "[]";
-    return;
-  }
-  out += "[\n";
-  bool first = true;
-  for (const auto& item : items) {
-    if (!first) out += ",\n";
-    first = false;
-    append_indent(out, depth + 1);
-    append_item(out, item, depth + 1);
-  }
-  out += '\n';
-  append_indent(out, depth);
-  out += ']';
-}
-
+// The records of a list (the roster, one class) and the class lists, laid out
+// as the state-file form lays out arrays, from the shared records themselves.
 void append_records(std::string& out, const std::vector<Record>& records, int depth) {
-  append_list(out, records, depth,
-              [](std::string& o, const Record& r, int d) { append_state_text(o, *r, d); });
+  append_state_lines(out, records, depth, "[]",
+                     [&](const Record& r, int d) { append_state_text(out, *r, d); });
 }
 
 void append_classes(std::string& out, const Classes& classes, int depth) {
-  append_list(out, classes, depth, append_records);
+  append_state_lines(out, classes, depth, "[]",
+                     [&](const ClassList& records, int d) { append_records(out, records, d); });
 }
 
 const std::string& snapshot_text(const Snapshot& snapshot) {
@@ -67,19 +47,46 @@ const std::string& snapshot_text(const Snapshot& snapshot) {
   return snapshot.state_text;
 }
 
+// The text of a cache file: text of its own, and kept texts inserted at
+// positions of it. The assignment cache is written around the kept texts of
+// its snapshots, so that a save copies none of them.
+struct CacheText {
+  std::string own;
+  std::vector<std::pair<size_t, std::string_view>> insertions;  // (position in own, kept text)
+
+  std::vector<std::string_view> pieces() const {
+    std::vector<std::string_view> all;
+    size_t from = 0;
+    for (const auto& [at, kept] : insertions) {
+      all.push_back(std::string_view(own).substr(from, at - from));
+      all.push_back(kept);
+      from = at;
+    }
+    all.push_back(std::string_view(own).substr(from));
+    return all;
+  }
+};
+
+// One member of a cache object: its name, and how its value is written at the
+// depth it is given.
+struct CacheMember {
+  std::string_view name;
+  std::function<void(int depth)> append_value;
+};
+
+void append_cache_object(std::string& out, std::initializer_list<CacheMember> members) {
+  append_state_lines(out, members, 0, "{}", [&](const CacheMember& member, int depth) {
+    append_state_member_name(out, member.name);
+    member.append_value(depth);
+  });
+}
+
 // The bytes last read from or written to a cache file, with the fields of the
 // working state that they stand for. init re-reads every state file on each
 // request; bytes equal to these are taken from here instead of being parsed.
 struct KnownCache {
-  std::string head;
-  std::vector<std::string_view> tail;  // the rest of the bytes: kept snapshot texts, literals
+  CacheText text;
   State fields;
-
-  std::vector<std::string_view> pieces() const {
-    std::vector<std::string_view> all{head};
-    all.insert(all.end(), tail.begin(), tail.end());
-    return all;
-  }
 };
 
 std::mutex known_caches_lock;
@@ -95,7 +102,8 @@ void remember(const char* name, KnownCache cache) {
 std::optional<State> known_fields(const char* name) {
   std::lock_guard lock(known_caches_lock);
   const auto known = known_caches.find(name);
-  if (known == known_caches.end() || !file_holds(name, known->second.pieces())) return std::nullopt;
+  if (known == known_caches.end() || !file_holds(name, known->second.text.pieces()))
+    return std::nullopt;
   return known->second.fields;
 }
 
@@ -106,49 +114,42 @@ void write_group_file(const char* name, const Json& group_list) {
 }
 
 void write_student_cache(const State& state) {
-  std::string text = "{\n  \"file_path\": ";
-  append_state_text(text, state.file_path ? Json(*state.file_path) : Json(nullptr), 1);
-  text += ",\n  \"student_list\": ";
-  append_records(text, state.student_list, 1);
-  text += "\n}";
-  const std::string_view pieces[] = {text};
-  update_file(CONFIG_STUDENT, pieces);
+  CacheText text;
+  const Json file_path = state.file_path ? Json(*state.file_path) : Json(nullptr);
+  append_cache_object(
+      text.own,
+      {{"file_path", [&](int depth) { append_state_text(text.own, file_path, depth); }},
+       {"student_list", [&](int depth) { append_records(text.own, state.student_list, depth); }}});
+  update_file(CONFIG_STUDENT, text.pieces());
   State fields;
   fields.file_path = state.file_path;
   fields.student_list = state.student_list;
-  remember(CONFIG_STUDENT, {std::move(text), {}, std::move(fields)});
+  remember(CONFIG_STUDENT, {std::move(text), std::move(fields)});
 }
 
 // The snapshots of the history are written from their kept texts, so a save
 // costs the current class lists only, however long the history has grown.
 void write_assignment_cache(const State& state) {
-  std::string head = "{\n  \"num_classes\": " + std::to_string(state.num_classes);
-  head += ",\n  \"class_data\": ";
-  append_classes(head, state.class_data, 1);
-  head += ",\n  \"full_result\": ";
-  append_state_text(head, state.full_result, 1);
-  head += ",\n  \"history\": ";
-  std::vector<std::string_view> tail;
-  if (state.history.empty()) {
-    tail.push_back("[]\n}");
-  } else {
-    tail.push_back("[\n    ");
-    for (size_t i = 0; i < state.history.size(); ++i) {
-      if (i > 0) tail.push_back(",\n    ");
-      tail.push_back(snapshot_text(*state.history[i]));
-    }
-    tail.push_back("\n  ]\n}");
-  }
-  std::vector<std::string_view> pieces{head};
-  pieces.insert(pieces.end(), tail.begin(), tail.end());
-  update_file(CONFIG_ASSIGN, pieces);
-  // The snapshots that `tail` points into stay alive in the kept history.
+  CacheText text;
+  const auto append_snapshot = [&](const SnapshotPtr& snapshot, int) {
+    text.insertions.emplace_back(text.own.size(), snapshot_text(*snapshot));
+  };
+  append_cache_object(
+      text.own,
+      {{"num_classes", [&](int) { text.own += std::to_string(state.num_classes); }},
+       {"class_data", [&](int depth) { append_classes(text.own, state.class_data, depth); }},
+       {"full_result", [&](int depth) { append_state_text(text.own, state.full_result, depth); }},
+       {"history", [&](int depth) {
+          append_state_lines(text.own, state.history, depth, "[]", append_snapshot);
+        }}});
+  update_file(CONFIG_ASSIGN, text.pieces());
+  // The snapshot texts inserted stay alive in the kept history.
   State fields;
   fields.num_classes = state.num_classes;
   fields.class_data = state.class_data;
   fields.full_result = state.full_result;
   fields.history = state.history;
-  remember(CONFIG_ASSIGN, {std::move(head), std::move(tail), std::move(fields)});
+  remember(CONFIG_ASSIGN, {std::move(text), std::move(fields)});
 }
 
 // --- reading -------------------------------------------------------------
@@ -313,7 +314,7 @@ std::optional<State> read_cache(const char* name, std::optional<State> (*fields_
     fields = fields_of(parse_json(*text));
   } catch (const JsonSyntaxError&) {
   }
-  if (fields) remember(name, {std::move(*text), {}, *fields});
+  if (fields) remember(name, {{std::move(*text), {}}, *fields});
   return fields;
 }
 

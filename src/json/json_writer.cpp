@@ -13,12 +13,6 @@ namespace hakgeup {
 
 namespace {
 
-#ifdef _WIN32
-constexpr std::string_view LINE_END = "\r\n";
-#else
-constexpr std::string_view LINE_END = "\n";
-#endif
-
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
 void append_u_escape(std::string& out, unsigned unit) {
@@ -134,31 +128,6 @@ void append_common_scalar(std::string& out, const Json& v) {
   }
 }
 
-void append_line_start(std::string& out, int depth) {
-  out += LINE_END;
-  out.append(2 * static_cast<size_t>(depth), ' ');
-}
-
-// A container of the state form: "[]" or "{}" when empty, else one item per line.
-template <typename Items, typename AppendItem>
-void append_state_lines(std::string& out, const Items& items, int depth, std::string_view brackets,
-                        AppendItem append_item) {
-  if (items.empty()) {
-    out += brackets;
-    return;
-  }
-  out += brackets[0];
-  bool first = true;
-  for (const auto& item : items) {
-    if (!first) out += ',';
-    first = false;
-    append_line_start(out, depth + 1);
-    append_item(item);
-  }
-  append_line_start(out, depth);
-  out += brackets[1];
-}
-
 class WireWriter {
  public:
   explicit WireWriter(std::string& out) : out_(out) {}
@@ -220,19 +189,24 @@ class WireWriter {
 
 }  // namespace
 
+void append_state_member_name(std::string& out, std::string_view name) {
+  append_state_string(out, name);
+  out += ": ";
+}
+
 void append_state_text(std::string& out, const Json& v, int depth) {
   switch (v.type()) {
     case Json::value_t::object:
       return append_state_lines(out, v.get_ref<const Json::object_t&>(), depth, "{}",
-                                [&](const auto& member) {
-                                  append_state_string(out, member.first);
-                                  out += ": ";
-                                  append_state_text(out, member.second, depth + 1);
+                                [&](const auto& member, int member_depth) {
+                                  append_state_member_name(out, member.first);
+                                  append_state_text(out, member.second, member_depth);
                                 });
     case Json::value_t::array:
-      return append_state_lines(
-          out, v.get_ref<const Json::array_t&>(), depth, "[]",
-          [&](const Json& element) { append_state_text(out, element, depth + 1); });
+      return append_state_lines(out, v.get_ref<const Json::array_t&>(), depth, "[]",
+                                [&](const Json& element, int element_depth) {
+                                  append_state_text(out, element, element_depth);
+                                });
     case Json::value_t::string:
       return append_state_string(out, v.get_ref<const std::string&>());
     case Json::value_t::number_float: {

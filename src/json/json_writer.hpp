@@ -1,7 +1,9 @@
 // The two text forms of JSON values.
 #pragma once
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "core/value.hpp"
 
@@ -14,6 +16,41 @@ namespace hakgeup {
 // elements by 2 * (depth + 1).
 void append_state_text(std::string& out, const Json& v, int depth = 0);
 std::string to_state_text(const Json& v);
+
+// The layout of the state-file form, for writers that put a state file together
+// from parts of their own.
+
+// A line end and the indentation of `depth`: 2 * depth spaces.
+inline void append_state_line_start(std::string& out, int depth) {
+  out += '\n';
+  out.append(2 * static_cast<size_t>(depth), ' ');
+}
+
+// A container: `brackets` ("[]" or "{}") alone when there are no items; else the
+// opening bracket, every item on a line of its own at depth + 1, written by
+// append_item(item, depth + 1), commas between them, and the closing bracket on
+// a line of its own at `depth`.
+template <class Items, class AppendItem>
+void append_state_lines(std::string& out, const Items& items, int depth, std::string_view brackets,
+                        AppendItem append_item) {
+  if (std::empty(items)) {
+    out += brackets;
+    return;
+  }
+  out += brackets[0];
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += ',';
+    first = false;
+    append_state_line_start(out, depth + 1);
+    append_item(item, depth + 1);
+  }
+  append_state_line_start(out, depth);
+  out += brackets[1];
+}
+
+// The name of an object member, followed by the ": " before its value.
+void append_state_member_name(std::string& out, std::string_view name);
 
 // Wire form of replies: keys sorted by code point at every depth, no white
 // space, every non-ASCII character as \uXXXX, exactly one final line feed.
