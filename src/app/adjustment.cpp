@@ -12,33 +12,18 @@
 #include "app/class_list_change.hpp"
 #include "app/endpoint_replies.hpp"
 #include "app/result_build.hpp"
+#include "app/whole_number.hpp"
 #include "core/identity.hpp"
 
 namespace hakgeup {
 namespace {
 
-// The largest whole number the page (JavaScript) sends exactly; class numbers
-// and positions beyond it are refused rather than computed with.
-constexpr int64_t MAX_SAFE_WHOLE = (int64_t{1} << 53) - 1;
-
-// A class number or position: a whole number within the safe range; nullopt for
-// anything else (decimal number, text, truth value, null, array, object).
-std::optional<int64_t> whole_number(const Json& v) {
-  if (v.is_number_unsigned()) {
-    const uint64_t u = v.get<uint64_t>();
-    if (u <= static_cast<uint64_t>(MAX_SAFE_WHOLE)) return static_cast<int64_t>(u);
-  } else if (v.is_number_integer()) {
-    const int64_t i = v.get<int64_t>();
-    if (i >= -MAX_SAFE_WHOLE && i <= MAX_SAFE_WHOLE) return i;
-  }
-  return std::nullopt;
-}
-
-// The whole-number member `key` of the body; `when_absent` when there is none.
+// The class number or position `key` of the body (see safe_whole_number);
+// `when_absent` when there is none.
 std::optional<int64_t> whole_member(const Json& body, std::string_view key,
                                     std::optional<int64_t> when_absent) {
   const Json* v = field(body, key);
-  return v ? whole_number(*v) : when_absent;
+  return v ? safe_whole_number(*v) : when_absent;
 }
 
 // Which student of the source class a move takes: the first with the body's

@@ -13,6 +13,7 @@
 
 #include "app/atomic_file.hpp"
 #include "app/group_entries.hpp"
+#include "app/whole_number.hpp"
 #include "json/json_reader.hpp"
 #include "json/json_writer.hpp"
 
@@ -171,7 +172,7 @@ bool is_history(const Json& v) {
 }
 
 bool is_whole_number(const Json& v) {
-  return v.is_number_integer() && (v.is_number_unsigned() ? v.get<uint64_t>() <= INT64_MAX : true);
+  return whole_number(v).has_value();
 }
 
 // A member of a cache object may be absent; present, it must have its type.

@@ -1,4 +1,3 @@
-// Whole numbers from the JSON values that the page sends.
 #include "app/whole_number.hpp"
 
 #include <charconv>
@@ -9,6 +8,8 @@
 
 namespace hakgeup {
 namespace {
+
+constexpr int64_t MAX_SAFE_WHOLE = (int64_t{1} << 53) - 1;
 
 [[noreturn]] void fail_conversion(const Json& value) {
   throw std::invalid_argument("정수로 바꿀 수 없는 값입니다: " + value.dump());
@@ -37,13 +38,28 @@ int64_t decimal_to_whole_number(const Json& value) {
 
 }  // namespace
 
+std::optional<int64_t> whole_number(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const uint64_t u = value.get<uint64_t>();
+    if (u <= static_cast<uint64_t>(INT64_MAX)) return static_cast<int64_t>(u);
+  } else if (value.is_number_integer()) {
+    return value.get<int64_t>();
+  }
+  return std::nullopt;
+}
+
+std::optional<int64_t> safe_whole_number(const Json& value) {
+  const std::optional<int64_t> whole = whole_number(value);
+  if (whole && *whole >= -MAX_SAFE_WHOLE && *whole <= MAX_SAFE_WHOLE) return whole;
+  return std::nullopt;
+}
+
 int64_t to_whole_number(const Json& value) {
   switch (value.type()) {
     case Json::value_t::number_integer:
-      return value.get<int64_t>();
     case Json::value_t::number_unsigned:
-      if (value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) fail_conversion(value);
-      return value.get<int64_t>();
+      if (const auto whole = whole_number(value)) return *whole;
+      fail_conversion(value);
     case Json::value_t::number_float:
       return decimal_to_whole_number(value);
     case Json::value_t::boolean:
