@@ -24,8 +24,4 @@ std::filesystem::path resource_folder() {
   return std::filesystem::current_path();
 }
 
-std::filesystem::path resource_path(const std::string& relative_path) {
-  return resource_folder() / relative_path;
-}
-
 }  // namespace hakgeup
