@@ -13,10 +13,10 @@
 namespace hakgeup {
 
 struct Service {
-  State state;                         // STATE
+  State state;                         // the one working state of the process
   std::mutex state_lock;               // held by every state handler for its whole run
-  Window* main_window = nullptr;       // MAIN_WINDOW: set once before the server starts
-  std::atomic<bool> maximized{false};  // _maximized: the program's own toggles only
+  Window* main_window = nullptr;       // set once before the server starts; none without a window
+  std::atomic<bool> maximized{false};  // by the page's own toggle; the window manager's is not seen
   std::filesystem::path resource_folder;
 };
 

@@ -1,5 +1,5 @@
-// The working state STATE: roster, group lists, assignment with its undo
-// history, number of classes.
+// The working state: roster, group lists, assignment with its undo history,
+// number of classes.
 #pragma once
 
 #include <cstdint>

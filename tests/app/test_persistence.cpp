@@ -101,7 +101,7 @@ TEST(SaveConfigs, AFailedWriteIsReportedOnStandardOutputAndStopsTheSave) {
   EXPECT_TRUE(output.starts_with("[Save Config Exception] join_config.json")) << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
   EXPECT_EQ(read_text(CONFIG_SEP), "[]");
-  EXPECT_EQ(read_text(CONFIG_ASSIGN), "older assignment");                    // step 4 skipped
+  EXPECT_EQ(read_text(CONFIG_ASSIGN), "older assignment");  // the save stopped before it
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 3);  // no temporaries
 }
 
