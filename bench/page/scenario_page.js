@@ -193,28 +193,30 @@ async function main() {
   console.log("Targets on 1,000 students: drag and Ctrl+Z median ≤ 100 ms, load and assign ≤ 200 ms,");
   console.log("no long task over 100 ms during a move; ! marks a missed target.");
   for (const dataset of DATASETS) {
-    const server = await new Server().start();
-    try {
-      const rosters = {
-        main: path.join(server.root, "명단.xlsx"),
-        other: path.join(server.root, "명단-한명적게.xlsx"),
-      };
-      make_roster(rosters.main, dataset.students);
-      make_roster(rosters.other, dataset.students - 1);
-      rosters.names = read_workbook(rosters.main)["성적기초자료"].slice(1).map((row) => String(row[2] ?? ""));
-      const results = [];
-      for (const open of missing_webkit ? [open_chromium] : [open_chromium, open_webkit]) {
+    const results = [];
+    // Each engine meets a fresh service: the page asks before a load replaces
+    // a result, which the engine before would have left behind.
+    for (const open of missing_webkit ? [open_chromium] : [open_chromium, open_webkit]) {
+      const server = await new Server().start();
+      try {
+        const rosters = {
+          main: path.join(server.root, "명단.xlsx"),
+          other: path.join(server.root, "명단-한명적게.xlsx"),
+        };
+        make_roster(rosters.main, dataset.students);
+        make_roster(rosters.other, dataset.students - 1);
+        rosters.names = read_workbook(rosters.main)["성적기초자료"].slice(1).map((row) => String(row[2] ?? ""));
         const page = await open();
         try {
           results.push({ engine: page.name, figures: await measure(page, server, rosters, dataset) });
         } finally {
           await page.close();
         }
+      } finally {
+        await server.stop();
       }
-      print_table(dataset, results);
-    } finally {
-      await server.stop();
     }
+    print_table(dataset, results);
   }
 }
 
