@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/endpoint_replies.hpp"
 #include "app/failure_report.hpp"
 #include "app/persistence.hpp"
 #include "app/result_build.hpp"
@@ -20,10 +21,6 @@ namespace {
 
 // However small the roster, this many classes may always be asked for.
 constexpr int64_t MIN_CLASS_LIMIT = 1000;
-
-Json refusal(const std::string& msg) {
-  return Json{{"ok", false}, {"msg", msg}};
-}
 
 bool is_drive_letter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
