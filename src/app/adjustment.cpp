@@ -11,7 +11,6 @@
 
 #include "app/class_list_change.hpp"
 #include "app/endpoint_replies.hpp"
-#include "app/result_build.hpp"
 #include "app/whole_number.hpp"
 #include "core/identity.hpp"
 

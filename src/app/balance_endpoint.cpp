@@ -4,7 +4,6 @@
 
 #include "app/class_list_change.hpp"
 #include "app/endpoint_replies.hpp"
-#include "app/result_build.hpp"
 #include "core/balance.hpp"
 
 namespace hakgeup {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/persistence.hpp"
-#include "app/result_build.hpp"
 
 namespace hakgeup {
 

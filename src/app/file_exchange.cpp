@@ -12,7 +12,6 @@
 #include "app/failure_report.hpp"
 #include "app/file_dialogs.hpp"
 #include "app/persistence.hpp"
-#include "app/result_build.hpp"
 #include "app/state_endpoints.hpp"
 #include "xlsx/result_workbook.hpp"
 #include "xlsx/roster_reader.hpp"

@@ -34,4 +34,8 @@ struct State {
   std::vector<Record> student_list;  // the roster in sheet row order
 };
 
+// Builds the assignment result from class_data (which it leaves in name order)
+// and keeps its result rows in full_result. Writes no state file.
+Json _get_result_data(State& state);
+
 }  // namespace hakgeup

@@ -9,7 +9,6 @@
 #include "app/endpoint_replies.hpp"
 #include "app/failure_report.hpp"
 #include "app/persistence.hpp"
-#include "app/result_build.hpp"
 #include "app/whole_number.hpp"
 #include "core/assignment.hpp"
 #include "core/verification.hpp"

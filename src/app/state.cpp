@@ -1,5 +1,5 @@
-// The result build over the working state.
-#include "app/result_build.hpp"
+// The operations of the working state.
+#include "app/state.hpp"
 
 #include "core/result.hpp"
 
