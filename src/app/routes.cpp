@@ -37,6 +37,7 @@ const std::vector<Route>& route_table() {
       {"/api/window/close", {"POST"}, api_win_close, false},
       {"/api/window/get_bounds", {"POST"}, api_win_get_bounds, false},
       {"/api/window/set_bounds", {"POST"}, api_win_set_bounds, false},
+      {"/api/window/min_size", {"GET"}, api_win_min_size, false},
       {"/api/clear_all", {"POST"}, api_clear_all, true},
   };
   return ROUTES;

@@ -8,7 +8,8 @@
 
 namespace hakgeup {
 
-// The window's size when it opens, and the smallest it may become.
+// The window's size when it opens, and the smallest it may become. The page
+// learns it from GET /api/window/min_size.
 inline constexpr int64_t WINDOW_WIDTH = 1270;
 inline constexpr int64_t WINDOW_HEIGHT = 800;
 

@@ -110,4 +110,8 @@ Json api_win_set_bounds(Service& service, Request& request) {
   return ok_reply();
 }
 
+Json api_win_min_size(Service&, Request&) {
+  return Json{{"w", WINDOW_WIDTH}, {"h", WINDOW_HEIGHT}};
+}
+
 }  // namespace hakgeup

@@ -4,12 +4,14 @@
 import { request } from "./api.js";
 import { show_problem } from "./toast.js";
 
-const MIN_WIDTH = 1270;
-const MIN_HEIGHT = 800;
-
 let maximized = false;
+// The smallest size the window takes, as the service reports it once the page
+// has started. Should the service not answer, nothing is kept to here: the
+// window keeps to its smallest size itself.
+let smallest_size = null;
 
 export function setup_window_frame() {
+  smallest_size = request("GET", "/api/window/min_size").catch(() => ({ w: 0, h: 0 }));
   document.getElementById("win-minimize").addEventListener("click", () => send("/api/window/minimize"));
   document.getElementById("win-maximize").addEventListener("click", toggle_maximize);
   document.getElementById("win-close").addEventListener("click", () => send("/api/window/close"));
@@ -25,7 +27,7 @@ export function setup_window_frame() {
   for (const edge of document.querySelectorAll("[data-edge]")) {
     edge.addEventListener("pointerdown", (event) => {
       if (event.button !== 0 || maximized) return;
-      follow_pointer(event, edge, (bounds, dx, dy) => resized(bounds, edge.dataset.edge, dx, dy));
+      follow_pointer(event, edge, (bounds, dx, dy, smallest) => resized(bounds, smallest, edge.dataset.edge, dx, dy));
     });
   }
 }
@@ -50,17 +52,17 @@ async function toggle_maximize() {
 }
 
 // The bounds after dragging one edge or corner by (dx, dy), never below the
-// window's minimum size; the opposite edge stays where it was.
-function resized(bounds, edge, dx, dy) {
+// smallest size; the opposite edge stays where it was.
+function resized(bounds, smallest, edge, dx, dy) {
   let { x, y, w, h } = bounds;
-  if (edge.includes("e")) w = Math.max(MIN_WIDTH, bounds.w + dx);
-  if (edge.includes("s")) h = Math.max(MIN_HEIGHT, bounds.h + dy);
+  if (edge.includes("e")) w = Math.max(smallest.w, bounds.w + dx);
+  if (edge.includes("s")) h = Math.max(smallest.h, bounds.h + dy);
   if (edge.includes("w")) {
-    w = Math.max(MIN_WIDTH, bounds.w - dx);
+    w = Math.max(smallest.w, bounds.w - dx);
     x = bounds.x + bounds.w - w;
   }
   if (edge.includes("n")) {
-    h = Math.max(MIN_HEIGHT, bounds.h - dy);
+    h = Math.max(smallest.h, bounds.h - dy);
     y = bounds.y + bounds.h - h;
   }
   return { x, y, w, h };
@@ -70,9 +72,11 @@ function resized(bounds, edge, dx, dy) {
 // used, since the page itself moves with the window. The pointer's travel is
 // kept from the first move on, so nothing is lost while the starting bounds
 // are still being read; at most one bounds request is sent per animation
-// frame, and none while the previous one is on its way.
+// frame, and none while the previous one is on its way. `bounds_for` gets the
+// starting bounds, the travel and the smallest size.
 function follow_pointer(down, target, bounds_for) {
   let start_bounds = null;
+  let smallest = null;
   let travel = null;
   let changed = false;
   let frame = 0;
@@ -85,7 +89,7 @@ function follow_pointer(down, target, bounds_for) {
     frame = 0;
     changed = false;
     sending = true;
-    await send("/api/window/set_bounds", bounds_for(start_bounds, travel.x, travel.y));
+    await send("/api/window/set_bounds", bounds_for(start_bounds, travel.x, travel.y, smallest));
     sending = false;
     schedule();
   };
@@ -104,8 +108,9 @@ function follow_pointer(down, target, bounds_for) {
   target.addEventListener("pointermove", on_move);
   target.addEventListener("pointerup", on_up);
   target.addEventListener("pointercancel", on_up);
-  send("/api/window/get_bounds").then((bounds) => {
+  Promise.all([send("/api/window/get_bounds"), smallest_size]).then(([bounds, size]) => {
     start_bounds = bounds;
+    smallest = size;
     schedule();
   });
 }

@@ -114,3 +114,18 @@ test("the buttons minimise, maximise and close; a double click toggles maximise"
   await page.locator('#win-maximize[aria-label="최대화"]').waitFor();
   assert.deepEqual(browser.problems, []);
 });
+
+test("the smallest size an edge keeps to is the one the service reports", async () => {
+  await page.route("**/api/window/min_size", (route) => route.fulfill({ json: { w: 1000, h: 700 } }));
+  try {
+    await page.reload();
+    await page.locator("#view-roster:not([hidden])").waitFor();
+    sent = [];
+    await drag({ x: 1, y: 400 }, { x: 401, y: 400 });
+    const expected = { x: 270, y: 0, w: 1000, h: 800 };
+    await eventually(last_bounds_are(expected));
+    assert.deepEqual(bounds_sent().at(-1), expected);
+  } finally {
+    await page.unroute("**/api/window/min_size");
+  }
+});

@@ -184,6 +184,8 @@ class ThreadPerConnectionTest(ServerTestCase):
             self.assertTrue(opened.exists())
             reply = self.server.post("/api/window/get_bounds", {})
             self.assertEqual(reply.body, b'{"h":800,"w":1270,"x":0,"y":0}\n')
+            self.assertEqual(self.server.get("/api/window/min_size").body,
+                             b'{"h":800,"w":1270}\n')
             self.assertTrue(load.is_alive())  # the dialog is still open
         finally:
             released.touch()
