@@ -5,6 +5,7 @@ import { act, acting, request, send } from "./api.js";
 import { file_name } from "./format.js";
 import { ask, confirm_action } from "./modal.js";
 import { read_roster_checks } from "./roster_checks.js";
+import { ROSTER_FORMAT, missing_columns } from "./roster_format.js";
 import { state, update } from "./state.js";
 import { show_done, show_note } from "./toast.js";
 
@@ -17,11 +18,9 @@ export const GROUP_KINDS = {
 const DIALOG_CLOSED = new Set(["파일을 선택하지 않았습니다.", "취소되었습니다."]);
 const dialog_closed = (reply) => DIALOG_CLOSED.has(reply.msg);
 
-// What the service answers for a workbook that holds no roster: no sheet
-// "성적기초자료", or no student in it.
-const NO_ROSTER_SHEET = "시트 '성적기초자료'";
+// What the service answers for a workbook whose sheet holds no student.
 const NO_STUDENTS = "엑셀 파일에서 학생 명단을 읽어올 수 없습니다.";
-const holds_no_roster = (reply) => reply.msg === NO_STUDENTS || reply.msg.includes(NO_ROSTER_SHEET);
+const holds_no_students = (reply) => reply.msg === NO_STUDENTS;
 
 export async function load_state() {
   const loaded = await acting("저장된 작업을 불러오는 중…", async () => {
@@ -52,17 +51,21 @@ export async function load_roster(body = {}) {
   if (state.result && !(await new_roster_confirmed())) return false;
   const label = body.trial ? "예시 명단을 불러오는 중…" : "엑셀 파일 선택 창을 기다리는 중…";
   const loaded = await change_with_checks(label, "POST", "/api/load_excel", body, {
-    quiet: (reply) => dialog_closed(reply) || holds_no_roster(reply),
+    quiet: (reply) => dialog_closed(reply) || holds_no_students(reply),
   });
   if (!loaded) return false;
   const { reply, checks } = loaded;
   if (!reply.ok) {
     if (dialog_closed(reply)) show_note("파일을 고르지 않았습니다. 명단은 그대로입니다.");
-    else if (holds_no_roster(reply)) explain_roster_format(reply.msg.includes(NO_ROSTER_SHEET));
+    else if (holds_no_students(reply)) explain_roster_format("고른 엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
     return false;
   }
   update({ student_list: reply.data, filename: reply.filename, result: null, undo_remaining: 0, report: null, ...checks });
   show_done(`학생 ${reply.data.length}명을 불러왔습니다: ${reply.filename}`);
+  // A workbook without the sheet "성적기초자료" is read from its first sheet,
+  // which may hold anything.
+  const missing = missing_columns(reply.data);
+  if (missing.length) explain_roster_format(`불러온 시트에 ${missing.join(", ")} 열이 없습니다.`);
   return true;
 }
 
@@ -79,12 +82,11 @@ function new_roster_confirmed() {
   );
 }
 
-// Says what a roster workbook holds, and offers the roster form.
-async function explain_roster_format(sheet_missing) {
-  const found = sheet_missing ? "고른 엑셀 파일에 '성적기초자료' 시트가 없습니다." : "고른 엑셀 파일에서 학생 명단을 읽어올 수 없습니다.";
+// Says what was found and what a roster workbook holds, and offers the roster form.
+async function explain_roster_format(found) {
   const picked = await ask(
-    "학생 명단이 아닙니다",
-    `${found}\n\n학생 명단은 이렇게 만들어 주세요.\n· 시트 이름: 성적기초자료\n· 첫 줄의 열 제목: 반, 번호, 이름, 성별, 성적\n· 둘째 줄부터 학생 한 명에 한 줄\n\n명단 양식을 저장해 채워 쓰면 됩니다.`,
+    "학생 명단 형식이 아닙니다",
+    `${found}\n\n${ROSTER_FORMAT}\n\n명단 양식을 저장해 채워 쓰면 됩니다.`,
     [{ label: "명단 양식 저장", detail: "열 제목과 예시 학생 3명" }],
     "닫기",
   );

@@ -7,6 +7,7 @@
 import { cell_text } from "./format.js";
 import { gender_kind } from "./genders.js";
 import { html, set_html } from "./html.js";
+import { ROSTER_COLUMNS, missing_columns } from "./roster_format.js";
 import { state, subscribe } from "./state.js";
 
 const LISTS = {
@@ -71,7 +72,7 @@ function typed_classes() {
 // [{ level: "error" | "warning", text }] for the state as it is, with `classes` classes.
 export function assign_checks(classes) {
   const students = state.student_list;
-  const checks = [score_check(students, state.unreadable_scores), gender_check(students)];
+  const checks = roster_checks(students, state.unreadable_scores);
   for (const kind of Object.keys(LISTS)) checks.push(...member_checks(kind));
   if (classes) {
     checks.push(...separation_size_checks(classes));
@@ -95,7 +96,21 @@ function value_detail(value) {
   return text === "" ? "빈 칸" : `'${text}'`;
 }
 
-export function score_check(students, unreadable) {
+// What the roster itself holds that the assignment cannot use as it stands.
+export function roster_checks(students, unreadable) {
+  return [column_check(students), score_check(students, unreadable), gender_check(students)].filter(Boolean);
+}
+
+function column_check(students) {
+  const missing = missing_columns(students);
+  if (!missing.length) return null;
+  return {
+    level: "error",
+    text: `명단에 ${missing.join(", ")} 열이 없습니다. 시트 '성적기초자료'의 첫 줄에 ${ROSTER_COLUMNS.join(", ")} 열 제목이 있어야 합니다. 명단 양식에 옮겨 적은 뒤 다시 불러오세요.`,
+  };
+}
+
+function score_check(students, unreadable) {
   if (!unreadable.length) return null;
   const labels = unreadable.map((index) => student_label(index, value_detail(students[index]["성적"])));
   return {
@@ -104,7 +119,9 @@ export function score_check(students, unreadable) {
   };
 }
 
-export function gender_check(students) {
+// Without the column the column check says it all.
+function gender_check(students) {
+  if (missing_columns(students).includes("성별")) return null;
   const labels = [];
   students.forEach((student, index) => {
     if (gender_kind(student["성별"]) === "other") labels.push(student_label(index, value_detail(student["성별"])));

@@ -5,13 +5,13 @@
 // assignment cannot read, and genders it places nowhere, are marked in their
 // cells and named above the table.
 
-import { gender_check, score_check } from "./assign_checks.js";
+import { roster_checks } from "./assign_checks.js";
 import { cell_text } from "./format.js";
 import { gender_counts, gender_kind } from "./genders.js";
 import { html, set_html } from "./html.js";
+import { ROSTER_COLUMNS } from "./roster_format.js";
 import { state, subscribe } from "./state.js";
 
-const LEADING_COLUMNS = ["반", "번호", "이름", "성별", "성적"];
 const COLUMN_CLASSES = { "반": "col-short", "번호": "col-short", "성별": "col-short", "성적": "num col-score" };
 // Rows drawn above and below those in view, so that scrolling a little draws nothing.
 const EXTRA_ROWS = 15;
@@ -95,8 +95,8 @@ export function setup_roster_view() {
 function columns_of(students) {
   const seen = new Set();
   for (const student of students) for (const key of Object.keys(student)) seen.add(key);
-  const rest = [...seen].filter((key) => !LEADING_COLUMNS.includes(key)).sort();
-  return [...LEADING_COLUMNS.filter((key) => seen.has(key)), ...rest];
+  const rest = [...seen].filter((key) => !ROSTER_COLUMNS.includes(key)).sort();
+  return [...ROSTER_COLUMNS.filter((key) => seen.has(key)), ...rest];
 }
 
 function render() {
@@ -116,7 +116,7 @@ function render() {
        ${others ? html`<span class="chip chip-other" title="성별이 '남'이나 '여'가 아닌 학생">기타 <b>${others}</b></span>` : ""}`,
   );
   unreadable = new Set(state.unreadable_scores);
-  const checks = [score_check(students, state.unreadable_scores), gender_check(students)].filter(Boolean);
+  const checks = roster_checks(students, state.unreadable_scores);
   const checks_box = view.querySelector("#roster-checks");
   checks_box.hidden = checks.length === 0;
   set_html(checks_box, html`${checks.map((check) => html`<li class="check-${check.level}">${check.text}</li>`)}`);

@@ -7,7 +7,8 @@ Students are spread over ten former classes. Two of them share the name
 OPTIONS.json, a JSON object, may hold:
   "names": a list of texts, the names of the first students instead;
   "cells": a list of [student index, column, value] written over the students;
-  "sheet": the sheet's name instead of "성적기초자료".
+  "sheet": the sheet's name instead of "성적기초자료";
+  "header": the texts of the first row instead of 반, 번호, 이름, 성별, 성적.
 """
 
 import json
@@ -41,7 +42,7 @@ def main(out, count, options):
         rows[index][COLUMNS.index(column)] = value
     book = xlsxwriter.Workbook(out)
     sheet = book.add_worksheet(options.get("sheet", "성적기초자료"))
-    sheet.write_row(0, 0, COLUMNS)
+    sheet.write_row(0, 0, options.get("header", COLUMNS))
     for row, values in enumerate(rows, start=1):
         sheet.write_row(row, 0, values)
     book.close()

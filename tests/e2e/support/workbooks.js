@@ -8,7 +8,7 @@ const path = require("node:path");
 
 const PYTHON = "/usr/bin/python3";
 
-// options: { names, cells, sheet } as make_roster.py describes them.
+// options: { names, cells, sheet, header } as make_roster.py describes them.
 function make_roster(out_path, count, options = {}) {
   execFileSync(PYTHON, [path.join(__dirname, "make_roster.py"), out_path, String(count), JSON.stringify(options)]);
 }
