@@ -1,0 +1,113 @@
+// The balance button of the result view: it asks the service for swaps, shows
+// the measures before and after, counts as one undo step, and one undo gives
+// the earlier result back.
+
+"use strict";
+
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const { after, before, test } = require("node:test");
+
+const { open_browser } = require("./support/browser.js");
+const { expect_toast, screenshot, settled } = require("./support/page_checks.js");
+const { BASE_URL, Server } = require("./support/server.js");
+const { make_roster } = require("./support/workbooks.js");
+
+let server;
+let browser;
+let page;
+
+before(async () => {
+  server = new Server();
+  await server.start();
+  const roster_path = path.join(server.root, "학생기초자료.xlsx");
+  make_roster(roster_path, 60);
+  server.answer_dialog(roster_path);
+  browser = await open_browser();
+  page = browser.page;
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const service_result = () => page.evaluate(() => fetch("/api/init").then((reply) => reply.json())).then((reply) => reply.result);
+const names_on_cards = () =>
+  page.locator(".class-card").evaluateAll((cards) => cards.map((card) => [...card.querySelectorAll("li[data-name]")].map((row) => row.dataset.name)));
+
+// The summary's rows as the teacher reads them: [measure, before, after].
+function summary_rows() {
+  return page
+    .locator("#balance-summary tbody tr")
+    .evaluateAll((rows) => rows.map((row) => [...row.cells].filter((cell) => !cell.hasAttribute("aria-hidden")).map((cell) => cell.textContent)));
+}
+
+const range = ([min, max]) => (min === max ? `모두 ${min}명` : `${min}–${max}명`);
+const expected_rows = ({ before, after }) => [
+  ["반별 남학생", range(before.boys), range(after.boys)],
+  ["반별 여학생", range(before.girls), range(after.girls)],
+  ["출신 반 쏠림", `${before.former_excess}명`, `${after.former_excess}명`],
+  ["평균 점수 차", `${before.spread}점`, `${after.spread}점`],
+];
+
+async function click_balance() {
+  const [reply] = await Promise.all([
+    page.waitForResponse((response) => response.url().endsWith("/api/balance")).then((response) => response.json()),
+    page.click("#balance-button"),
+  ]);
+  await settled(page);
+  return reply.balance;
+}
+
+test("balancing a result", { timeout: 120000 }, async (t) => {
+  await page.goto(BASE_URL);
+  let assigned;
+
+  await t.test("the button waits for a result", async () => {
+    await page.click(".file-box [data-action=load-roster]");
+    await expect_toast(page, "학생 60명을 불러왔습니다");
+    await page.click("#tab-result");
+    assert.ok(await page.locator("#balance-button").isDisabled());
+    await page.fill("#num-classes", "4");
+    await page.press("#num-classes", "Enter");
+    await expect_toast(page, "4개 반으로 배정했습니다.");
+    assert.ok(await page.locator("#balance-button").isEnabled());
+    assigned = await service_result();
+  });
+
+  let balanced;
+  await t.test("swaps are shown as measures before and after, and are one undo step", async () => {
+    const balance = await click_balance();
+    assert.ok(balance.swaps > 0);
+    assert.equal(await page.locator(".balance-headline").textContent(), `학생 ${balance.swaps}쌍을 맞바꿨습니다`);
+    assert.deepEqual(await summary_rows(), expected_rows(balance));
+    assert.equal(await page.locator("#undo-count").textContent(), "1");
+    balanced = await service_result();
+    assert.notDeepEqual(balanced.classes, assigned.classes);
+    assert.deepEqual(await names_on_cards(), balanced.classes);
+    await screenshot(page, "balance-01-summary");
+  });
+
+  await t.test("a second balance finds nothing to swap and stores no step", async () => {
+    const balance = await click_balance();
+    assert.equal(balance.swaps, 0);
+    assert.equal(await page.locator(".balance-headline").textContent(), "더 고르게 할 맞바꿈이 없어 그대로 두었습니다");
+    assert.deepEqual(await summary_rows(), expected_rows(balance));
+    assert.equal(await page.locator("#undo-count").textContent(), "1");
+    assert.deepEqual(await service_result(), balanced);
+  });
+
+  await t.test("one undo gives the assigned result back and closes the summary", async () => {
+    await page.click("#undo-button");
+    await expect_toast(page, "되돌렸습니다.");
+    assert.deepEqual(await service_result(), assigned);
+    assert.deepEqual(await names_on_cards(), assigned.classes);
+    assert.ok(await page.locator("#balance-summary").isHidden());
+    assert.equal(await page.locator("#undo-count").textContent(), "");
+  });
+
+  await t.test("the page logged no errors", () => {
+    assert.deepEqual(browser.problems, []);
+  });
+});
