@@ -79,12 +79,16 @@ function panel_html(kind) {
 
 // The assignment's groups in its order, each with its entries ({ entry,
 // index, status }); entries without a group id, which it passes over, last.
+// Ids of different kinds (the number 1 and the text "1") show the same label
+// but make different groups: such groups are marked as twins.
 function grouped(kind, entries) {
   const { entries: statuses, groups } = state.group_status[kind];
   const member = (index) => ({ entry: entries[index], index, status: statuses[index] });
   const ungrouped = statuses.flatMap((status, index) => (status.group === null ? [index] : []));
+  const labels = groups.map((group) => group.label);
+  const twin = (label) => labels.indexOf(label) !== labels.lastIndexOf(label);
   return [
-    ...groups.map((group) => ({ label: group.label, members: group.entries.map(member) })),
+    ...groups.map((group) => ({ label: group.label, twin: twin(group.label), members: group.entries.map(member) })),
     ...(ungrouped.length ? [{ label: null, members: ungrouped.map(member) }] : []),
   ];
 }
@@ -137,6 +141,8 @@ function match_flag(matches) {
   };
 }
 
+const TWIN_NOTE = html`<span class="group-twin" title="그룹 번호가 숫자와 글자로 따로 들어 있어 배정에서 다른 그룹이 됩니다. 한 그룹이어야 하면 빼고 같은 번호로 다시 넣으세요.">번호가 같은 다른 그룹</span>`;
+
 function group_html(kind, group) {
   const named = group.label !== null;
   const title = named ? `${group.label}그룹` : "그룹 번호 없음";
@@ -157,7 +163,7 @@ function group_html(kind, group) {
     ? html`<button type="button" class="btn btn-quiet btn-small" data-pick-group="${kind}" data-group="${cell_text(first_id)}">이 그룹에 추가</button>`
     : "";
   return html`<article class="group-card">
-      <header><h3>${title}</h3><span class="muted">${group.members.length}명</span>${pick}</header>
+      <header><h3>${title}</h3><span class="muted">${group.members.length}명</span>${group.twin ? TWIN_NOTE : ""}${pick}</header>
       <ul class="member-list">${members}</ul>
     </article>`;
 }

@@ -109,6 +109,7 @@ test("the page marks and warns before an assignment", { timeout: 180000 }, async
     const cards = await page.locator('[data-groups="sep"] .group-card').evaluateAll((cards) =>
       cards.map((card) => ({
         title: card.querySelector("h3").textContent,
+        twin: card.querySelector(".group-twin")?.textContent ?? "",
         members: [...card.querySelectorAll(".member")].map((member) => [
           member.querySelector(".member-name").textContent,
           member.querySelector(".member-flag")?.textContent ?? "",
@@ -116,8 +117,12 @@ test("the page marks and warns before an assignment", { timeout: 180000 }, async
       })),
     );
     assert.deepEqual(cards, [
-      { title: "1그룹", members: [[names[10], ""], [names[11], ""], [names[12], ""], ["김민준", "같은 이름 2명"]] },
-      { title: "1그룹", members: [["없는학생", "명단에 없음"]] },
+      {
+        title: "1그룹",
+        twin: "번호가 같은 다른 그룹",
+        members: [[names[10], ""], [names[11], ""], [names[12], ""], ["김민준", "같은 이름 2명"]],
+      },
+      { title: "1그룹", twin: "번호가 같은 다른 그룹", members: [["없는학생", "명단에 없음"]] },
     ]);
     assert.equal(await page.locator('.group-sep [data-count]').textContent(), "2개 · 5명 · 확인 필요 2명");
     assert.equal(await page.locator('.group-join [data-count]').textContent(), "2개 · 16명");
