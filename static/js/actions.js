@@ -73,7 +73,7 @@ function new_roster_confirmed() {
   const steps = state.undo_remaining;
   const lost = [
     `· 배정 결과 ${state.result.stats.length}개 반`,
-    steps > 0 ? `· 배정 뒤 손으로 바꾼 내용 ${steps}단계 (되돌리기 기록)` : "",
+    steps > 0 ? `· 배정 뒤 바꾼 내용 ${steps}단계 (되돌리기 기록)` : "",
   ].filter(Boolean);
   return confirm_action(
     "새 명단을 불러올까요?",

@@ -36,19 +36,16 @@ const service_result = () => page.evaluate(() => fetch("/api/init").then((reply)
 const names_on_cards = () =>
   page.locator(".class-card").evaluateAll((cards) => cards.map((card) => [...card.querySelectorAll("li[data-name]")].map((row) => row.dataset.name)));
 
-// The summary's rows as the teacher reads them: [measure, before, after].
+// The summary's rows as the teacher reads them: the measures before, then after.
 function summary_rows() {
-  return page
-    .locator("#balance-summary tbody tr")
-    .evaluateAll((rows) => rows.map((row) => [...row.cells].filter((cell) => !cell.hasAttribute("aria-hidden")).map((cell) => cell.textContent)));
+  return page.locator("#balance-summary tbody tr").evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
 }
 
 const range = ([min, max]) => (min === max ? `모두 ${min}명` : `${min}–${max}명`);
+const measures = (m) => [range(m.boys), range(m.girls), `${m.former_excess}명`, `${m.spread}점`];
 const expected_rows = ({ before, after }) => [
-  ["반별 남학생", range(before.boys), range(after.boys)],
-  ["반별 여학생", range(before.girls), range(after.girls)],
-  ["출신 반 쏠림", `${before.former_excess}명`, `${after.former_excess}명`],
-  ["평균 점수 차", `${before.spread}점`, `${after.spread}점`],
+  ["전", ...measures(before)],
+  ["후", ...measures(after)],
 ];
 
 async function click_balance() {
