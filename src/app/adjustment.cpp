@@ -1,6 +1,5 @@
 // Manual adjustment of an assignment: a student moves to another class, a class
-// moves to another place, and undo takes such changes back one at a time. Each
-// change first stores a snapshot of the class lists in the undo history.
+// moves to another place, and undo takes such changes back one at a time.
 #include "app/adjustment.hpp"
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/class_list_change.hpp"
 #include "app/endpoint_replies.hpp"
 #include "app/whole_number.hpp"
 #include "core/identity.hpp"
@@ -57,7 +55,7 @@ Json api_move_student(Service& service, Request& request) {
     return refusal("반 번호가 올바르지 않습니다. 반 번호는 1부터 세는 정수로 보내 주세요.");
 
   State& state = service.state;
-  if (*from == *to) return Json{{"ok", true}, {"result", _get_result_data(state)}};
+  if (*from == *to) return result_reply(state._get_result_data());
 
   const auto class_count = static_cast<int64_t>(state.class_data.size());
   const auto in_range = [&](int64_t k) { return k >= 1 && k <= class_count; };
@@ -65,17 +63,8 @@ Json api_move_student(Service& service, Request& request) {
     if (class_count == 0) return refusal(NO_ASSIGNMENT);
     return refusal("반 번호는 1부터 " + std::to_string(class_count) + "까지입니다.");
   }
-
-  const MovedStudent wanted(*body, *name);
-  take_snapshot(state);
-  ClassList& source = state.class_data[*from - 1];
-  const auto found = std::find_if(source.begin(), source.end(), wanted);
-  if (found != source.end()) {
-    Record student = *found;
-    source.erase(found);
-    state.class_data[*to - 1].push_back(std::move(student));
-  }
-  return Json{{"ok", true}, {"result", rebuilt_and_saved(state)}};
+  const MovedStudent moved(*body, *name);
+  return result_reply(state.move_student(*from - 1, *to - 1, moved));
 }
 
 Json api_reorder_classes(Service& service, Request& request) {
@@ -87,21 +76,10 @@ Json api_reorder_classes(Service& service, Request& request) {
     return refusal("반 위치가 올바르지 않습니다. 위치는 0부터 세는 정수로 보내 주세요.");
 
   State& state = service.state;
-  Classes& classes = state.class_data;
-  const auto class_count = static_cast<int64_t>(classes.size());
-  if (*src >= 0 && *src < class_count && *tgt >= 0 && *tgt <= class_count) {
-    // The class goes into the gap in front of position tgt; taking it out first
-    // shifts the gaps behind it one place forward.
-    const int64_t insert_at = *src < *tgt ? *tgt - 1 : *tgt;
-    if (insert_at != *src) {
-      take_snapshot(state);
-      ClassList moved = std::move(classes[*src]);
-      classes.erase(classes.begin() + *src);
-      classes.insert(classes.begin() + insert_at, std::move(moved));
-    }
-  }
+  Json result = state.reorder_classes(*src, *tgt);
+  const auto class_count = static_cast<int64_t>(state.class_data.size());
   return Json{{"ok", true},
-              {"result", rebuilt_and_saved(state)},
+              {"result", std::move(result)},
               {"src_class", *src + 1},
               {"tgt_class", std::min(*tgt + 1, class_count)}};
 }
@@ -112,12 +90,9 @@ Json api_undo_count(Service& service, Request&) {
 
 Json api_undo(Service& service, Request&) {
   State& state = service.state;
-  if (!state.history.empty()) {
-    state.class_data = state.history.back()->classes;
-    state.history.pop_back();
-  }
+  Json result = state.undo();
   return Json{{"ok", true},
-              {"result", rebuilt_and_saved(state)},
+              {"result", std::move(result)},
               {"remaining", static_cast<int64_t>(state.history.size())}};
 }
 

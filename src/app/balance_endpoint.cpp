@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/class_list_change.hpp"
 #include "app/endpoint_replies.hpp"
 #include "core/balance.hpp"
 
@@ -25,14 +24,8 @@ Json api_balance(Service& service, Request& request) {
   if (state.class_data.empty()) return refusal(NO_ASSIGNMENT);
 
   BalanceProposal proposal = propose_balance(state.class_data, state.sep_data, state.join_data);
-  Json result;
-  if (proposal.swaps > 0) {
-    take_snapshot(state);
-    state.class_data = std::move(proposal.classes);
-    result = rebuilt_and_saved(state);
-  } else {
-    result = _get_result_data(state);
-  }
+  Json result = proposal.swaps > 0 ? state.replace_class_lists(std::move(proposal.classes))
+                                   : state._get_result_data();
   return Json{{"ok", true},
               {"remaining", static_cast<int64_t>(state.history.size())},
               {"result", std::move(result)},

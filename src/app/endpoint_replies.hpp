@@ -1,9 +1,12 @@
-// Replies of the endpoints that report an action, and the one refusal every
-// such endpoint gives for a request body it cannot use.
+// Replies of the endpoints that report an action, the one refusal every such
+// endpoint gives for a request body it cannot use, and the one place where a
+// failure of an endpoint's main work becomes a refusal.
 #pragma once
 
+#include <exception>
 #include <string>
 
+#include "app/failure_report.hpp"
 #include "app/request.hpp"
 #include "core/value.hpp"
 
@@ -20,9 +23,29 @@ inline Json ok_reply() {
   return Json{{"ok", true}};
 }
 
+// {"ok": true, "result": result}
+inline Json result_reply(Json result) {
+  return Json{{"ok", true}, {"result", std::move(result)}};
+}
+
 // {"ok": false, "msg": msg}
 inline Json refusal(const std::string& msg) {
   return Json{{"ok", false}, {"msg", msg}};
+}
+
+// The reply of `work`, the main work of an endpoint that answers its own
+// failures: a failure is reported on the error stream under `where` and
+// refused with its own text when that was written for the teacher, else with
+// `fallback` (reply_message). The assignment and the three workbook
+// exchanges answer this way; any other endpoint leaves a failure to the frame.
+template <class Work>
+Json reply_or_refusal(const char* where, const std::string& fallback, Work work) {
+  try {
+    return work();
+  } catch (const std::exception& failure) {
+    report_failure(where, failure);
+    return refusal(reply_message(failure, fallback));
+  }
 }
 
 // The request body when it is a JSON object, else nullptr. A body that is not

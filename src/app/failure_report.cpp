@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <typeinfo>
@@ -29,6 +30,10 @@ std::string type_name(const std::exception& failure) {
 
 std::string describe_failure(const std::string& where, const std::exception& failure) {
   return where + ": " + type_name(failure) + ": " + failure.what();
+}
+
+void report_failure(const std::string& where, const std::exception& failure) {
+  std::cerr << describe_failure(where, failure) << std::endl;
 }
 
 bool is_message_for_teacher(const std::exception& failure) {

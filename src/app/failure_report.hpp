@@ -10,6 +10,9 @@ namespace hakgeup {
 // "{where}: {exception type}: {text}", the line written to the error stream.
 std::string describe_failure(const std::string& where, const std::exception& failure);
 
+// Writes the line of describe_failure to the error stream.
+void report_failure(const std::string& where, const std::exception& failure);
+
 // Whether the failure's text was written for the teacher: a UserError (a
 // message of the core, the workbook exchange or an endpoint) or an HttpError
 // (a refusal of the request). Any other text comes from a library, in its

@@ -3,15 +3,11 @@
 // roster load may instead ask for the trial roster the program ships.
 #include "app/file_exchange.hpp"
 
-#include <exception>
-#include <iostream>
 #include <optional>
 #include <string>
 
 #include "app/endpoint_replies.hpp"
-#include "app/failure_report.hpp"
 #include "app/file_dialogs.hpp"
-#include "app/persistence.hpp"
 #include "app/state_endpoints.hpp"
 #include "xlsx/result_workbook.hpp"
 #include "xlsx/roster_reader.hpp"
@@ -26,14 +22,6 @@ constexpr const char* SAVE_CANCELLED = "취소되었습니다.";
 
 Json path_reply(const std::string& path) {
   return Json{{"ok", true}, {"path", path}};
-}
-
-// The refusal of a failed read or write: the failure's own text when it was
-// written for the teacher, else `fallback`, the library's words going to the
-// error stream.
-Json failure_reply(const char* where, const std::exception& failure, const std::string& fallback) {
-  if (!is_message_for_teacher(failure)) std::cerr << describe_failure(where, failure) << std::endl;
-  return refusal(reply_message(failure, fallback));
 }
 
 // Whether the body is {"trial": true, ...}. Any other body, JSON or not, asks
@@ -58,56 +46,40 @@ Json api_load_excel(Service& service, Request& request) {
           ? std::optional((service.resource_folder / TRIAL_ROSTER).string())
           : _ask_open_file(service.main_window, "학생기초자료 엑셀 파일 선택");
   if (!path) return refusal("파일을 선택하지 않았습니다.");
-  try {
+  return reply_or_refusal("api_load_excel", "엑셀 파일을 읽지 못했습니다: " + *path, [&] {
     std::vector<Record> roster = read_student_excel(*path);
     if (roster.empty()) return refusal("엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
-
-    // A new roster ends the current assignment; the group lists and the number
-    // of classes stay.
     State& state = service.state;
-    state.file_path = *path;
-    state.student_list = std::move(roster);
-    state.class_data.clear();
-    state.full_result = Json::array();
-    state.history.clear();
-    save_configs(state);
-
+    state.replace_roster(*path, std::move(roster));
     Json data = Json::array();
     for (const Record& student : state.student_list) data.push_back(*student);
     return Json{{"ok", true}, {"data", std::move(data)}, {"filename", path_file_name(*path)}};
-  } catch (const std::exception& failure) {
-    return failure_reply("api_load_excel", failure, "엑셀 파일을 읽지 못했습니다: " + *path);
-  }
+  });
 }
 
 Json api_download_template(Service& service, Request&) {
   const std::optional<std::string> path =
       _ask_save_file(service.main_window, "학생기초자료 양식 저장", "학생기초자료_양식.xlsx");
   if (!path) return refusal(SAVE_CANCELLED);
-  try {
-    download_template(*path, (service.resource_folder / BLANK_FORM).string());
-    return path_reply(*path);
-  } catch (const std::exception& failure) {
-    return failure_reply("api_download_template", failure,
-                         "양식 파일을 저장하지 못했습니다: " + *path);
-  }
+  return reply_or_refusal(
+      "api_download_template", "양식 파일을 저장하지 못했습니다: " + *path, [&] {
+        download_template(*path, (service.resource_folder / BLANK_FORM).string());
+        return path_reply(*path);
+      });
 }
 
 Json api_save_excel(Service& service, Request&) {
   const std::optional<std::string> path =
       _ask_save_file(service.main_window, "반배정 결과 엑셀 저장", "반배정결과.xlsx");
   if (!path) return refusal(SAVE_CANCELLED);
-  try {
+  return reply_or_refusal("api_save_excel", "결과 엑셀 파일을 저장하지 못했습니다: " + *path, [&] {
     // The build puts the classes into name order and renews full_result, so the
     // workbook shows the class lists as they now stand, manual changes included.
     State& state = service.state;
-    const Json result = _get_result_data(state);
+    const Json result = state._get_result_data();
     save_assignment_excel(*path, state.full_result, state.num_classes, result.at("stats"));
     return path_reply(*path);
-  } catch (const std::exception& failure) {
-    return failure_reply("api_save_excel", failure,
-                         "결과 엑셀 파일을 저장하지 못했습니다: " + *path);
-  }
+  });
 }
 
 }  // namespace hakgeup

@@ -9,7 +9,6 @@
 
 #include "app/endpoint_replies.hpp"
 #include "app/group_entries.hpp"
-#include "app/persistence.hpp"
 #include "core/identity.hpp"
 
 namespace hakgeup {
@@ -48,20 +47,18 @@ Json list_reply(const GroupList& list, const State& state) {
 // GET answers the list itself, POST replaces it by the body, DELETE empties it.
 Json list_endpoint(const GroupList& list, Service& service, Request& request) {
   State& state = service.state;
-  Json& entries = state.*list.entries;
-  if (request.method == "GET") return entries;
-  if (request.method == "POST") {
-    const Json& body = request.json();
-    if (!is_list_of_objects(body)) {
-      return refusal(
-          "그룹 목록 형식이 올바르지 않습니다. 학생 항목(JSON 객체)의 배열로 보내 주세요.");
-    }
-    if (!is_group_list(body)) return refusal(NOT_PLAIN);
-    entries = body;
-  } else {
-    entries = Json::array();
+  if (request.method == "GET") return state.*list.entries;
+  if (request.method == "DELETE") {
+    state.replace_group_list(list.entries, Json::array());
+    return ok_reply();
   }
-  save_configs(state);
+  const Json& body = request.json();
+  if (!is_list_of_objects(body)) {
+    return refusal(
+        "그룹 목록 형식이 올바르지 않습니다. 학생 항목(JSON 객체)의 배열로 보내 주세요.");
+  }
+  if (!is_group_list(body)) return refusal(NOT_PLAIN);
+  state.replace_group_list(list.entries, body);
   return ok_reply();
 }
 
@@ -85,14 +82,15 @@ Json add_entry(const GroupList& list, Service& service, Request& request) {
                 {"candidates", std::move(candidates)}};
   }
 
-  Json& entries = state.*list.entries;
+  const Json& entries = state.*list.entries;
   const EntryKey key = entry_key(*entry);
   if (std::any_of(entries.begin(), entries.end(),
                   [&](const Json& e) { return entry_key(e) == key; })) {
     return refusal(list.already_present);
   }
-  entries.push_back(*entry);
-  save_configs(state);
+  Json added = entries;
+  added.push_back(*entry);
+  state.replace_group_list(list.entries, std::move(added));
   return list_reply(list, state);
 }
 
@@ -101,14 +99,12 @@ Json remove_entry(const GroupList& list, Service& service, Request& request) {
   const Json* body = body_object(request);
   if (!body) return refusal(BODY_NOT_AN_OBJECT);
   State& state = service.state;
-  Json& entries = state.*list.entries;
   const EntryKey key = entry_key(*body);
   Json kept = Json::array();
-  for (const Json& entry : entries) {
+  for (const Json& entry : state.*list.entries) {
     if (entry_key(entry) != key) kept.push_back(entry);
   }
-  entries = std::move(kept);
-  save_configs(state);
+  state.replace_group_list(list.entries, std::move(kept));
   return list_reply(list, state);
 }
 
@@ -134,9 +130,7 @@ Json api_join_data_remove(Service& service, Request& request) {
 }
 
 Json api_clear_all(Service& service, Request&) {
-  service.state.sep_data = Json::array();
-  service.state.join_data = Json::array();
-  save_configs(service.state);
+  service.state.clear_group_lists();
   return ok_reply();
 }
 

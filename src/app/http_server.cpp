@@ -203,7 +203,7 @@ void answer(Service& service, const httplib::Request& req, httplib::Response& re
   } catch (const HttpError& refusal) {
     set_error_page(res, refusal.status, refusal.what());
   } catch (const std::exception& failure) {
-    std::cerr << describe_failure(req.method + " " + req.path, failure) << std::endl;
+    report_failure(req.method + " " + req.path, failure);
     set_error_page(res, 500, default_message(500));
   } catch (...) {
     std::cerr << req.method << " " << req.path << ": unknown failure" << std::endl;

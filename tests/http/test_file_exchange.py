@@ -93,6 +93,10 @@ class LoadExcelTest(FileExchangeTestCase):
                     self.assertEqual(reply["msg"], msg)
                 self.assertEqual(workdir_files(self.server), before)
         self.assertEqual(self.server.stdout(), "")
+        # Every failed read is reported on the error stream, also one whose
+        # text the reply shows.
+        self.assertIn(f"api_load_excel: hakgeup::UserError: 엑셀 파일을 찾을 수 없습니다: {missing}",
+                      self.server.stderr())
 
     def test_failed_dialog_is_reported_and_answers_as_a_cancel(self):
         self.answer("/tmp/never.xlsx", exit_status=5)
