@@ -116,6 +116,13 @@ std::vector<std::string_view> accepted_methods(std::string_view path) {
   return route ? route->methods : std::vector<std::string_view>{};
 }
 
+// HEAD is served as GET, and the handler sees GET: the reply is the same, the
+// library leaves its body out. Both arms are views: a conditional of a literal
+// and a std::string would make a temporary string that the view outlives.
+std::string_view served_method(const httplib::Request& req) {
+  return req.method == "HEAD" ? std::string_view("GET") : std::string_view(req.method);
+}
+
 std::string joined(const std::vector<std::string_view>& methods) {
   std::string out;
   for (std::string_view method : methods) out += (out.empty() ? "" : ", ") + std::string(method);
@@ -148,11 +155,7 @@ httplib::Server::HandlerResponse refuse_early(const httplib::Request& req, httpl
   if (const auto reason = foreign_request_refusal(origin)) return refuse(403, *reason);
   const std::vector<std::string_view> methods = accepted_methods(req.path);
   if (methods.empty()) return refuse(404, default_message(404));
-  // HEAD is served as GET. Both arms are views: a conditional of a literal and
-  // a std::string would make a temporary string that the view outlives.
-  const std::string_view method =
-      req.method == "HEAD" ? std::string_view("GET") : std::string_view(req.method);
-  if (std::ranges::find(methods, method) == methods.end()) {
+  if (std::ranges::find(methods, served_method(req)) == methods.end()) {
     res.set_header("Allow", joined(methods));
     return refuse(405, default_message(405));
   }
@@ -197,7 +200,7 @@ std::string run_handler(Service& service, const Route& route, Request& request) 
 
 void answer(Service& service, const httplib::Request& req, httplib::Response& res) {
   const Route* route = find_route(req.path);
-  Request request(req.method, req.get_header_value("Content-Type"), req.body);
+  Request request(std::string(served_method(req)), req.get_header_value("Content-Type"), req.body);
   try {
     set_uncompressed_content(res, run_handler(service, *route, request), "application/json");
   } catch (const HttpError& refusal) {

@@ -5,7 +5,7 @@ import threading
 import time
 import unittest
 
-from endpoint_fixtures import student, write_assignment_cache
+from endpoint_fixtures import student, workdir_files, write_assignment_cache
 from harness import REPO, ServerTestCase
 from service_support import assert_wire_form, use_roster
 
@@ -127,10 +127,16 @@ class StaticFolderTest(ServerTestCase):
         self.assertEqual(self.server.get("/", headers=accepts).body,
                          (STATIC / "index.html").read_bytes())
 
-    def test_head_is_answered_like_get_without_a_body(self):
-        for path in ("/", "/api/init"):
+    def test_head_is_answered_like_get_without_a_body_and_changes_nothing(self):
+        entries = [{"그룹": 1, "반": 1, "번호": 1, "이름": "가"}]
+        for path in ("sep_data", "join_data"):
+            self.assertTrue(self.server.post(f"/api/{path}", entries).json["ok"])
+        before = workdir_files(self.server)
+        for path in ("/", "/api/init", "/api/sep_data", "/api/join_data"):
             reply = self.server.request("HEAD", path)
             self.assertEqual((reply.status, reply.body), (200, b""), path)
+        self.assertEqual(workdir_files(self.server), before)
+        self.assertEqual(self.server.get("/api/sep_data").json, entries)
 
     def test_no_path_leads_out_of_the_static_folder(self):
         for path in ("/static/../CMakeLists.txt", "/static/%2e%2e/CMakeLists.txt",
