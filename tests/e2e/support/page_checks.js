@@ -10,7 +10,7 @@ const SCREENSHOT_DIR = path.join(BUILD_DIR, "e2e-screenshots");
 
 async function screenshot(page, name) {
   fs.mkdirSync(SCREENSHOT_DIR, { recursive: true });
-  await page.screenshot({ path: path.join(SCREENSHOT_DIR, `${name}.png`) });
+  await page.screenshot({ path: path.join(SCREENSHOT_DIR, `${name}.png`), caret: "initial" });
 }
 
 // The page draws a change of its state in the next animation frame: waits
