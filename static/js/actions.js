@@ -4,6 +4,7 @@
 import { act, acting, request, send } from "./api.js";
 import { file_name } from "./format.js";
 import { ask, confirm_action } from "./modal.js";
+import { result_matches_groups } from "./result_freshness.js";
 import { read_roster_checks } from "./roster_checks.js";
 import { ROSTER_FORMAT, missing_columns } from "./roster_format.js";
 import { state, update } from "./state.js";
@@ -160,17 +161,28 @@ function change_with_checks(label, method, path, body, options) {
   });
 }
 
+// The service's view of the groups comes along, since the members it finds
+// among the placed students are counted in the new result.
 export async function assign(num_classes) {
-  const reply = await act("반을 배정하는 중…", "POST", "/api/assign", { num_classes });
-  if (!reply?.ok) return false;
-  update({ result: reply.result, num_classes, undo_remaining: 0, report: null });
+  const assigned = await acting("반을 배정하는 중…", async () => {
+    const reply = await send("POST", "/api/assign", { num_classes });
+    return { reply, group_status: reply.ok ? await request("GET", "/api/group_status") : null };
+  });
+  if (!assigned?.reply.ok) return false;
+  const { reply, group_status } = assigned;
+  update({ result: reply.result, group_status, num_classes, undo_remaining: 0, report: null });
+  result_matches_groups();
   show_done(`${reply.result.stats.length}개 반으로 배정했습니다.`);
   return true;
 }
 
-// from and to are class numbers counted from 1.
-export function move_student(name, from, to) {
-  return adjust(`${name} 학생을 ${to}반으로 옮기는 중…`, "/api/move_student", { name, from, to });
+// student: the name and the former class and number of the row dragged
+// (student_of), so that of two namesakes in a class the dragged one moves;
+// from and to are class numbers counted from 1. True when the move was made.
+export function move_student(student, from, to) {
+  const { name, former_class, former_number } = student;
+  const body = { name, from, to, "반": former_class, "번호": former_number };
+  return adjust(`${name} 학생을 ${to}반으로 옮기는 중…`, "/api/move_student", body);
 }
 
 // src is the class's position, tgt the gap it goes to (both counted from 0).
@@ -179,12 +191,14 @@ export function reorder_classes(src, tgt) {
 }
 
 // Sends a hand adjustment of the result, and reads the undo count it left.
+// True when the adjustment was made.
 async function adjust(label, path, body) {
   const adjusted = await acting(label, async () => {
     const reply = await send("POST", path, body);
     return reply.ok ? { result: reply.result, undo_remaining: await read_undo_count() } : null;
   });
   if (adjusted) update({ ...adjusted, report: null });
+  return Boolean(adjusted);
 }
 
 async function read_undo_count() {
@@ -214,7 +228,9 @@ export async function undo() {
 
 export async function verify() {
   const reply = await act("배정 결과를 검증하는 중…", "GET", "/api/verify");
-  if (reply?.ok) update({ report: reply });
+  if (!reply?.ok) return;
+  update({ report: reply });
+  result_matches_groups();
 }
 
 export async function save_result() {

@@ -1,5 +1,5 @@
-// Two small SVG charts of the class statistics: the class averages against
-// the 15-point limit, and boys and girls per class. A chart is drawn whole
+// Two small SVG charts of the classes: the class averages against the
+// 15-point limit, and boys, girls and others per class. A chart is drawn whole
 // when the number of classes or its scale changes; otherwise only its marks
 // (bars, their values and titles, the band of allowed averages) are rewritten
 // where they changed, so that a move touches the marks of the classes it changed.
@@ -20,12 +20,12 @@ function slot(index, count) {
   return { x: PAD.left + step * index + (step - bar) / 2, bar, center: PAD.left + step * (index + 0.5) };
 }
 
-function class_labels(stats) {
-  const every = Math.ceil(stats.length / 24);
-  return stats.map((row, index) => {
+function class_labels(labels) {
+  const every = Math.ceil(labels.length / 24);
+  return labels.map((label, index) => {
     if (index % every !== 0) return "";
-    const { center } = slot(index, stats.length);
-    return html`<text class="axis-label" x="${center}" y="${HEIGHT - 8}" text-anchor="middle">${row["학급"]}</text>`;
+    const { center } = slot(index, labels.length);
+    return html`<text class="axis-label" x="${center}" y="${HEIGHT - 8}" text-anchor="middle">${label}</text>`;
   });
 }
 
@@ -53,7 +53,7 @@ export function average_spread(stats) {
   return { max, min, diff: max - min, ok: max - min <= SPREAD_LIMIT };
 }
 
-// A chart in its container. plan(stats) gives the chart's frame (a text that
+// A chart in its container. plan(data) gives the chart's frame (a text that
 // changes when anything but the marks does), its marks in the order of the
 // elements marked data-mark, and a function that draws the whole chart. A
 // mark holds the attributes of its element and, as "text", its text.
@@ -66,8 +66,8 @@ class StatsChart {
     this.elements = [];
   }
 
-  show(stats) {
-    const { frame, marks, draw } = this.plan(stats);
+  show(data) {
+    const { frame, marks, draw } = this.plan(data);
     if (frame !== this.frame) {
       set_html(this.container, draw());
       this.frame = frame;
@@ -123,7 +123,7 @@ function averages_plan(stats) {
         <rect class="${bar.class}" data-mark data-class-index="${index}" x="${slot_of.x}" y="${bar.y}" width="${slot_of.bar}" height="${bar.height}" rx="3"/>
         ${value ? html`<text class="bar-value" data-mark x="${slot_of.center}" y="${value.y}" text-anchor="middle">${value.text}</text>` : ""}</g>`;
     })}
-    ${class_labels(stats)}
+    ${class_labels(stats.map((row) => row["학급"]))}
   </svg>`;
   return {
     frame: [stats.length, lo, hi, step, ...stats.map((row) => row["학급"])].join("/"),
@@ -132,37 +132,40 @@ function averages_plan(stats) {
   };
 }
 
-function gender_plan(stats) {
-  const most = Math.max(1, ...stats.map((row) => Number(row["총원"]) || 0));
+// classes: [{ label, boys, girls, others }], counted by the page.
+function gender_plan(classes) {
+  const most = Math.max(1, ...classes.map(({ boys, girls, others }) => boys + girls + others));
   const step = nice_step(most);
   const hi = Math.ceil(most / step) * step;
   const y_of = (value) => PAD.top + PLOT_H * (1 - value / hi);
-  const bars = stats.map((row) => {
-    const boys = Number(row["남"]) || 0;
-    const girls = Number(row["여"]) || 0;
+  const with_others = classes.some(({ others }) => others > 0);
+  const bars = classes.map(({ label, boys, girls, others }) => {
     const y_boys = y_of(boys);
-    const y_all = y_of(boys + girls);
+    const y_girls = y_of(boys + girls);
+    const y_all = y_of(boys + girls + others);
     return {
-      title: { text: `${row["학급"]} 남 ${boys}명, 여 ${girls}명` },
+      title: { text: `${label} 남 ${boys}명, 여 ${girls}명${with_others ? `, 기타 ${others}명` : ""}` },
       boys: { y: y_boys, height: PLOT_H + PAD.top - y_boys },
-      girls: { y: y_all, height: y_boys - y_all },
-      value: stats.length <= 16 ? { y: y_all - 4, text: `${boys}·${girls}` } : null,
+      girls: { y: y_girls, height: y_boys - y_girls },
+      other: { y: y_all, height: y_girls - y_all },
+      value: classes.length <= 16 ? { y: y_all - 4, text: [boys, girls, ...(with_others ? [others] : [])].join("·") } : null,
     };
   });
   const draw = () => html`<svg class="chart" viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="반별 남녀 학생 수">
     ${grid_lines(0, hi, step, y_of)}
-    ${bars.map(({ title, boys, girls, value }, index) => {
-      const slot_of = slot(index, stats.length);
+    ${bars.map(({ title, boys, girls, other, value }, index) => {
+      const slot_of = slot(index, classes.length);
       return html`<g><title data-mark>${title.text}</title>
         <rect class="bar-boys" data-mark x="${slot_of.x}" y="${boys.y}" width="${slot_of.bar}" height="${boys.height}"/>
         <rect class="bar-girls" data-mark x="${slot_of.x}" y="${girls.y}" width="${slot_of.bar}" height="${girls.height}"/>
+        <rect class="bar-other" data-mark x="${slot_of.x}" y="${other.y}" width="${slot_of.bar}" height="${other.height}"/>
         ${value ? html`<text class="bar-value" data-mark x="${slot_of.center}" y="${value.y}" text-anchor="middle">${value.text}</text>` : ""}</g>`;
     })}
-    ${class_labels(stats)}
+    ${class_labels(classes.map(({ label }) => label))}
   </svg>`;
   return {
-    frame: [stats.length, hi, step, ...stats.map((row) => row["학급"])].join("/"),
-    marks: bars.flatMap(({ title, boys, girls, value }) => (value ? [title, boys, girls, value] : [title, boys, girls])),
+    frame: [classes.length, hi, step, with_others, ...classes.map(({ label }) => label)].join("/"),
+    marks: bars.flatMap(({ title, boys, girls, other, value }) => (value ? [title, boys, girls, other, value] : [title, boys, girls, other])),
     draw,
   };
 }

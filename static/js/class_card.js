@@ -1,14 +1,18 @@
-// One class card: its head (name, move and order buttons), its statistics and
-// its students. A card keeps its elements; showing it again rewrites only what
-// changed, and its students are matched row by row, so that a move touches the
-// rows that came, went or got a new number.
+// One class card: its head (name, move and order buttons), its statistics,
+// its former-class mix and its students. A card keeps its elements; showing it
+// again rewrites only what changed, and its students are matched row by row,
+// so that a move touches the rows that came, went or got a new number.
 
 import { place_children } from "./children.js";
 import { one_decimal } from "./format.js";
 import { html, set_html } from "./html.js";
 import { new_student_row, show_student_row, student_key } from "./student_row.js";
 
-const STAT_FIELDS = ["총원", "남", "여", "평균", "표준편차"];
+// The statistics a card shows; "기타" only while some student of the result
+// has a 성별 that is neither 남 nor 여.
+const STAT_FIELDS = ["총원", "남", "여", "기타", "평균", "표준편차"];
+const STAT_CLASSES = ["total", "boys", "girls", "other", "average", "deviation"];
+const OTHER = STAT_FIELDS.indexOf("기타");
 
 const prototype = document.createElement("template");
 set_html(
@@ -23,7 +27,8 @@ set_html(
         <button type="button" class="icon-btn" data-shift="1" title="뒤로">›</button>
       </span>
     </header>
-    <dl class="class-stats">${STAT_FIELDS.map((field) => html`<div><dt>${field}</dt><dd></dd></div>`)}</dl>
+    <dl class="class-stats">${STAT_FIELDS.map((field, index) => html`<div class="stat-${STAT_CLASSES[index]}"><dt>${field}</dt><dd></dd></div>`)}</dl>
+    <p class="class-mix" hidden><span class="mix-label">기존반 최다</span> <b class="mix-most"></b> <span class="mix-share"></span></p>
     <ol class="student-list" role="listbox"></ol>
   </article>`,
 );
@@ -37,15 +42,22 @@ export class ClassCard {
     this.title = this.element.querySelector("h3");
     this.earlier = this.element.querySelector('[data-shift="-1"]');
     this.later = this.element.querySelector('[data-shift="1"]');
-    this.stat_values = [...this.element.querySelectorAll(".class-stats dd")];
+    this.stats = this.element.querySelector(".class-stats");
+    this.stat_boxes = [...this.stats.children];
+    this.stat_values = this.stat_boxes.map((box) => box.querySelector("dd"));
+    this.stat_boxes[OTHER].remove();
+    this.mix = this.element.querySelector(".class-mix");
     this.list = this.element.querySelector(".student-list");
-    // What the card shows now: its place, its statistics texts, and its rows
-    // as [{ key, element }] in list order.
+    // What the card shows now: its place, its statistics and mix texts, and
+    // its rows as [{ key, element }] in list order.
     this.place = null;
     this.stat_texts = [];
+    this.mix_text = null;
     this.rows = [];
     // The text of every row it shows, joined: equal texts show the same students.
     this.students_text = null;
+    // The figures counted from those rows.
+    this.figures = null;
   }
 
   // index: the class's position (from 0) among count classes.
@@ -63,14 +75,43 @@ export class ClassCard {
     this.list.setAttribute("aria-label", `${label} 학생`);
   }
 
-  show_stats(stats_row) {
-    STAT_FIELDS.forEach((field, index) => {
-      const value = stats_row[field];
-      const shown = field === "평균" || field === "표준편차" ? (stats_row["총원"] ? one_decimal(value) : "–") : value;
-      const text = String(shown ?? "");
+  // stats_row: the service's statistics of the class; figures: what the page
+  // counted from its rows (class_figures.js); with_others: whether "기타" shows.
+  show_stats(stats_row, figures, with_others) {
+    const has_students = figures.total > 0;
+    const texts = [
+      figures.total,
+      figures.boys,
+      figures.girls,
+      figures.others,
+      has_students ? one_decimal(stats_row["평균"]) : "–",
+      has_students ? one_decimal(stats_row["표준편차"]) : "–",
+    ].map(String);
+    texts.forEach((text, index) => {
       if (this.stat_texts[index] !== text) this.stat_values[index].textContent = text;
-      this.stat_texts[index] = text;
     });
+    this.stat_texts = texts;
+    const other_box = this.stat_boxes[OTHER];
+    if (with_others !== other_box.isConnected) {
+      if (with_others) this.stats.insertBefore(other_box, this.stat_boxes[OTHER + 1]);
+      else other_box.remove();
+    }
+    this.show_mix(figures.mix);
+  }
+
+  // The former class this class holds most of against its even share.
+  show_mix(mix) {
+    const text = mix ? `${mix.former}\u0000${mix.count}\u0000${mix.share}` : "";
+    if (text === this.mix_text) return;
+    this.mix_text = text;
+    this.mix.hidden = !mix;
+    if (!mix) return;
+    this.mix.querySelector(".mix-most").textContent = `${mix.former}반 ${mix.count}명`;
+    this.mix.querySelector(".mix-share").textContent = `고르게 ${mix.share}명`;
+    this.mix.classList.toggle("is-over", mix.excess > 1);
+    this.mix.title =
+      `이 반에는 기존 ${mix.former}반 학생이 ${mix.count}명으로 고른 몫보다 가장 많습니다. ` +
+      `기존 ${mix.former}반 학생을 모든 반에 고르게 나누면 한 반에 ${mix.share}명입니다.`;
   }
 
   // rows: the class's result rows in list order; students_text: their texts joined.

@@ -4,14 +4,22 @@
 
 import { move_student, reorder_classes } from "./actions.js";
 import { is_busy } from "./busy.js";
+import { warn_of_broken_groups } from "./group_marks.js";
+import { student_of } from "./student_row.js";
 
 let grid;
-// The student chosen for a keyboard or click move: { name, from } with from counted from 0.
+// The student chosen for a keyboard or click move: { student, from } with
+// student as student_of gives it and from counted from 0.
 let selected = null;
-// What is being dragged: { kind: "student", name, from } or { kind: "class", index }.
+// What is being dragged: { kind: "student", student, from } or { kind: "class", index }.
 let dragging = null;
 // A selector of the element to focus once the next result is shown.
 let focus_after_render = null;
+// The student being moved, to highlight (and focus after a keyboard move)
+// once the result after the move is shown: { student, to, focus }.
+let moved = null;
+// The colours of a highlight, read from the page's palette when first needed.
+let palette = null;
 // Where the drop mark goes in the next animation frame, and that frame.
 let next_mark = null;
 let mark_frame = 0;
@@ -39,6 +47,35 @@ export function result_shown() {
   select(null);
   if (focus_after_render) grid.querySelector(focus_after_render)?.focus();
   focus_after_render = null;
+  if (moved) show_moved(moved);
+  moved = null;
+}
+
+// The row of the student just moved is highlighted for a moment, in red when
+// the move broke one of its groups, which is told as well.
+function show_moved({ student, to, focus }) {
+  const broke_a_group = warn_of_broken_groups(student);
+  const rows = grid.querySelectorAll(`.class-card[data-class="${to}"] li[data-name="${CSS.escape(student.name)}"]`);
+  const row = [...rows].find((element) => student_of(element).key === student.key);
+  if (!row) return;
+  flash(row, broke_a_group);
+  if (focus) row.focus();
+}
+
+// A highlight as an animation of the row's own, which leaves nothing behind
+// in the page.
+function flash(row, broken) {
+  if (!palette) {
+    const style = getComputedStyle(document.documentElement);
+    const colour = (name) => style.getPropertyValue(name).trim();
+    palette = { moved: colour("--accent-soft"), broken: colour("--err-soft"), edge: colour("--err") };
+  }
+  if (broken) {
+    const mark = { backgroundColor: palette.broken, boxShadow: `inset 3px 0 0 ${palette.edge}` };
+    row.animate([mark, { ...mark, offset: 0.6 }, {}], { duration: 2400, easing: "ease-out" });
+  } else {
+    row.animate([{ backgroundColor: palette.moved }, {}], { duration: 1600, easing: "ease-out" });
+  }
 }
 
 function class_index_of(element) {
@@ -48,7 +85,7 @@ function class_index_of(element) {
 function select(row) {
   grid.querySelector('[aria-selected="true"]')?.setAttribute("aria-selected", "false");
   grid.querySelector(".is-source")?.classList.remove("is-source");
-  selected = row ? { name: row.dataset.name, from: class_index_of(row) } : null;
+  selected = row ? { student: student_of(row), from: class_index_of(row) } : null;
   grid.classList.toggle("has-selection", Boolean(row));
   if (!row) return;
   row.setAttribute("aria-selected", "true");
@@ -56,9 +93,16 @@ function select(row) {
 }
 
 function move_selected_to(target_index) {
-  const { name, from } = selected;
-  focus_after_render = `.class-card[data-class="${target_index}"] li[data-name="${CSS.escape(name)}"]`;
-  move_student(name, from + 1, target_index + 1);
+  const { student, from } = selected;
+  move(student, from, target_index, true);
+}
+
+// from and to count classes from 0.
+function move(student, from, to, focus) {
+  moved = { student, to, focus };
+  move_student(student, from + 1, to + 1).then((made) => {
+    if (!made) moved = null;
+  });
 }
 
 function on_grid_click(event) {
@@ -104,7 +148,7 @@ function on_drag_start(event) {
   const row = event.target.closest?.("li[data-name]");
   const head = event.target.closest?.(".class-head");
   if (row) {
-    dragging = { kind: "student", name: row.dataset.name, from: class_index_of(row) };
+    dragging = { kind: "student", student: student_of(row), from: class_index_of(row) };
     event.dataTransfer.setData("text/plain", row.dataset.name);
     row.classList.add("is-dragging");
   } else if (head) {
@@ -161,7 +205,7 @@ function on_drop(event) {
   if (!place || is_busy()) return;
   event.preventDefault();
   if (source.kind === "student") {
-    move_student(source.name, source.from + 1, place.index + 1);
+    move(source.student, source.from, place.index, false);
   } else if (place.gap !== source.index && place.gap !== source.index + 1) {
     reorder_classes(source.index, place.gap);
   }

@@ -1,6 +1,8 @@
 // The assignment result: one card per class with its statistics and students,
 // the two charts and the verification report. The hand adjustments live in
-// result_moves.js.
+// result_moves.js, the group marks in group_marks.js, the search in
+// result_search.js and the mark of a result older than its groups in
+// result_freshness.js.
 
 import { assign } from "./actions.js";
 import { is_busy } from "./busy.js";
@@ -8,9 +10,12 @@ import { SPREAD_LIMIT, average_spread, averages_chart, gender_chart } from "./ch
 import { ClassGrid } from "./class_grid.js";
 import { whole_number_in } from "./field_messages.js";
 import { one_decimal } from "./format.js";
+import { setup_group_marks, show_marks, take_group_status } from "./group_marks.js";
 import { html, set_html } from "./html.js";
 import { report_html } from "./report_view.js";
+import { setup_result_freshness } from "./result_freshness.js";
 import { result_shown, setup_result_moves } from "./result_moves.js";
+import { setup_result_search, show_hits } from "./result_search.js";
 import { state, subscribe, update } from "./state.js";
 
 let view;
@@ -55,6 +60,9 @@ export function setup_result_view() {
     </div>
     <div class="result-body" id="result-body" hidden>
       <section class="panel balance-summary" id="balance-summary" aria-live="polite" hidden></section>
+      <p class="result-stale" id="result-stale" role="status" hidden>
+        <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M12 4l9 16H3zM12 10v4M12 17v.5"/></svg>그룹이 바뀌었습니다. 다시 배정하거나 검증하세요.
+      </p>
       <div class="charts">
         <figure class="panel chart-panel">
           <figcaption>
@@ -67,13 +75,20 @@ export function setup_result_view() {
         <figure class="panel chart-panel">
           <figcaption>
             <span class="chart-title">반별 남녀 학생 수</span>
-            <span class="legend"><i class="swatch swatch-boys"></i>남 <i class="swatch swatch-girls"></i>여</span>
+            <span class="legend"><i class="swatch swatch-boys"></i>남 <i class="swatch swatch-girls"></i>여<span id="legend-other" hidden><i class="swatch swatch-other"></i>기타</span></span>
           </figcaption>
           <div id="chart-gender"></div>
         </figure>
       </div>
       <section class="panel report" id="report" aria-live="polite" hidden></section>
-      <p class="move-hint" id="move-hint">학생을 끌어 다른 반에 놓거나, 학생을 누른 뒤(Enter) 옮길 반의 <b>여기로 옮기기</b>를 고르세요. 반 이름 줄을 끌면 반 순서가 바뀝니다.</p>
+      <div class="toolbar result-toolbar">
+        <label class="search">
+          <svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="11" cy="11" r="6.5"/><path d="M16 16l4.5 4.5"/></svg>
+          <input type="search" id="result-search" placeholder="이름으로 찾기" aria-label="배정 결과에서 이름으로 찾기" autocomplete="off">
+        </label>
+        <span class="toolbar-note" id="result-found" aria-live="polite"></span>
+        <p class="move-hint" id="move-hint">학생을 끌어 다른 반에 놓거나, 학생을 누른 뒤(Enter) 옮길 반의 <b>여기로 옮기기</b>를 고르세요. 반 이름 줄을 끌면 반 순서가 바뀝니다.</p>
+      </div>
       <div class="class-grid" id="class-grid"></div>
     </div>`,
   );
@@ -86,8 +101,13 @@ export function setup_result_view() {
     if (event.target.closest("[data-close-report]")) update({ report: null });
   });
   setup_result_moves(grid);
+  setup_group_marks(class_grid);
+  setup_result_search(class_grid, view.querySelector("#result-search"), view.querySelector("#result-found"));
+  setup_result_freshness(view.querySelector("#result-stale"));
   subscribe((changed) => {
+    if (changed.has("group_status")) take_group_status(state.group_status, state.result?.list);
     if (changed.has("result")) render_result();
+    else if (changed.has("group_status")) show_marks(state.result?.list);
     if (changed.has("report")) render_report();
     if (changed.has("num_classes") && state.num_classes > 0) view.querySelector("#num-classes").value = state.num_classes;
     if (changed.has("result") || changed.has("undo_remaining")) render_buttons();
@@ -125,17 +145,22 @@ function render_result() {
   const stats = result?.stats ?? [];
   view.querySelector("#result-empty").hidden = stats.length > 0;
   view.querySelector("#result-body").hidden = stats.length === 0;
+  const rows_by_class = stats.map(() => []);
+  const index_of_label = new Map(stats.map((row, index) => [row["학급"], index]));
+  for (const row of result?.list ?? []) rows_by_class[index_of_label.get(row["배정학급"])]?.push(row);
+  const figures = class_grid.show(stats, rows_by_class);
   if (stats.length > 0) {
     const spread = average_spread(stats);
     const spread_box = view.querySelector("#spread");
     spread_box.className = `spread ${spread.ok ? "spread-ok" : "spread-over"}`;
     spread_box.textContent = `최고−최저 ${one_decimal(spread.diff)}점 · ${spread.ok ? "기준 이내" : "기준 초과"}`;
-    for (const chart of charts) chart.show(stats);
+    const [averages, genders] = charts;
+    averages.show(stats);
+    genders.show(stats.map((row, index) => ({ label: row["학급"], ...figures[index] })));
+    view.querySelector("#legend-other").hidden = !figures.some(({ others }) => others > 0);
   }
-  const rows_by_class = stats.map(() => []);
-  const index_of_label = new Map(stats.map((row, index) => [row["학급"], index]));
-  for (const row of result?.list ?? []) rows_by_class[index_of_label.get(row["배정학급"])]?.push(row);
-  class_grid.show(stats, rows_by_class);
+  show_marks(result?.list);
+  show_hits();
   result_shown();
   performance.measure("result-render", "result-render-start");
 }

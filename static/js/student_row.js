@@ -1,14 +1,15 @@
-// One student on a class card: new number, name, gender, score and former
-// class and number. A row element is made once and then only rewritten where
-// what it shows has changed.
+// One student on a class card: new number, name, group marks, gender, score
+// and former class and number. A row element is made once and then only
+// rewritten where what it shows has changed.
 
 import { cell_text, score_text } from "./format.js";
+import { gender_kind } from "./genders.js";
 import { html, set_html } from "./html.js";
 
 const prototype = document.createElement("template");
 set_html(
   prototype,
-  html`<li role="option" aria-selected="false" draggable="true" tabindex="-1"><span class="s-no"></span><span class="s-name"></span><span class="s-sex"></span><span class="s-score"></span><span class="s-orig"></span></li>`,
+  html`<li role="option" aria-selected="false" draggable="true" tabindex="-1"><span class="s-no"></span><span class="s-name"></span><span class="s-marks"></span><span class="s-sex"></span><span class="s-score"></span><span class="s-orig"></span></li>`,
 );
 
 // The texts each row element shows now.
@@ -16,12 +17,23 @@ const shown = new WeakMap();
 
 // Which student a result row is: rows with equal keys may share an element.
 export function student_key(row) {
-  return `${row["기존반"]}\u0000${row["기존번호"]}\u0000${cell_text(row["이름"])}`;
+  return key_of(String(row["기존반"] ?? ""), String(row["기존번호"] ?? ""), cell_text(row["이름"]));
 }
 
 // Everything a row shows, as one text: rows with equal texts look the same.
 export function student_text(row) {
   return texts_of(row).join("\u0000");
+}
+
+// The student a row element shows: the name and the former class and number
+// as the result row gives them, and its key.
+export function student_of(element) {
+  const [, name, , , former_class, former_number] = shown.get(element);
+  return { name, former_class, former_number, key: key_of(former_class, former_number, name) };
+}
+
+function key_of(former_class, former_number, name) {
+  return `${former_class}\u0000${former_number}\u0000${name}`;
 }
 
 export function new_student_row(row) {
@@ -36,7 +48,7 @@ export function show_student_row(element, row) {
   const before = shown.get(element) ?? [];
   if (texts.every((text, index) => text === before[index])) return;
   const [number, name, sex, score, former_class, former_number] = texts;
-  const [number_cell, name_cell, sex_cell, score_cell, former_cell] = element.children;
+  const [number_cell, name_cell, , sex_cell, score_cell, former_cell] = element.children;
   if (number !== before[0]) number_cell.textContent = number;
   if (name !== before[1]) {
     name_cell.textContent = name;
@@ -44,7 +56,7 @@ export function show_student_row(element, row) {
   }
   if (sex !== before[2]) {
     sex_cell.textContent = sex;
-    sex_cell.className = `s-sex ${sex === "남" ? "boy" : "girl"}`;
+    sex_cell.className = `s-sex ${gender_kind(sex)}`;
   }
   if (score !== before[3]) score_cell.textContent = score;
   if (former_class !== before[4] || former_number !== before[5]) {
