@@ -1,8 +1,8 @@
 // The assignment result: one card per class with its statistics and students,
 // the two charts and the verification report. The hand adjustments live in
 // result_moves.js, the group marks in group_marks.js, the search in
-// result_search.js and the mark of a result older than its groups in
-// result_freshness.js.
+// result_search.js, the mark of a result older than its groups in
+// result_freshness.js and the printed lists in print_view.js.
 
 import { assign } from "./actions.js";
 import { is_busy } from "./busy.js";
@@ -12,6 +12,7 @@ import { whole_number_in } from "./field_messages.js";
 import { one_decimal } from "./format.js";
 import { setup_group_marks, show_marks, take_group_status } from "./group_marks.js";
 import { html, set_html } from "./html.js";
+import { print_result, setup_print_view } from "./print_view.js";
 import { report_html } from "./report_view.js";
 import { setup_result_freshness } from "./result_freshness.js";
 import { result_shown, setup_result_moves } from "./result_moves.js";
@@ -46,6 +47,9 @@ export function setup_result_view() {
         </button>
         <button type="button" class="btn" data-action="verify" id="verify-button">
           <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M5 12.5l4.5 4.5L19 7.5"/></svg>검증
+        </button>
+        <button type="button" class="btn" id="print-button" title="반마다 A4 한 장씩 인쇄">
+          <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M7 9V4h10v5M7 17H5a1 1 0 01-1-1v-6a1 1 0 011-1h14a1 1 0 011 1v6a1 1 0 01-1 1h-2M7 14h10v6H7z"/></svg>인쇄
         </button>
         <button type="button" class="btn btn-accent" data-action="save-result" id="save-button">
           <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M12 4v11M7.5 10.5L12 15l4.5-4.5M5 20h14"/></svg>결과 엑셀 저장
@@ -104,6 +108,10 @@ export function setup_result_view() {
   setup_group_marks(class_grid);
   setup_result_search(class_grid, view.querySelector("#result-search"), view.querySelector("#result-found"));
   setup_result_freshness(view.querySelector("#result-stale"));
+  setup_print_view();
+  view.querySelector("#print-button").addEventListener("click", () => {
+    if (!is_busy()) print_result();
+  });
   subscribe((changed) => {
     if (changed.has("group_status")) take_group_status(state.group_status, state.result?.list);
     if (changed.has("result")) render_result();
@@ -131,6 +139,7 @@ function render_buttons() {
   view.querySelector("#undo-count").textContent = state.undo_remaining ? String(state.undo_remaining) : "";
   view.querySelector("#verify-button").disabled = !has_result;
   view.querySelector("#save-button").disabled = !has_result;
+  view.querySelector("#print-button").disabled = !has_result;
 }
 
 function render_report() {
