@@ -161,16 +161,17 @@ function change_with_checks(label, method, path, body, options) {
   });
 }
 
-// The service's view of the groups comes along, since the members it finds
-// among the placed students are counted in the new result.
+// With group lists, the service's view of the groups comes along: the members
+// it finds among the placed students are counted in the new result.
 export async function assign(num_classes) {
+  const has_groups = state.sep_data.length > 0 || state.join_data.length > 0;
   const assigned = await acting("반을 배정하는 중…", async () => {
     const reply = await send("POST", "/api/assign", { num_classes });
-    return { reply, group_status: reply.ok ? await request("GET", "/api/group_status") : null };
+    return { reply, group_status: reply.ok && has_groups ? await request("GET", "/api/group_status") : null };
   });
   if (!assigned?.reply.ok) return false;
   const { reply, group_status } = assigned;
-  update({ result: reply.result, group_status, num_classes, undo_remaining: 0, report: null });
+  update({ result: reply.result, num_classes, undo_remaining: 0, report: null, ...(group_status && { group_status }) });
   result_matches_groups();
   show_done(`${reply.result.stats.length}개 반으로 배정했습니다.`);
   return true;
