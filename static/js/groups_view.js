@@ -158,10 +158,12 @@ function group_html(kind, group) {
             aria-label="${cell_text(entry["이름"])} 빼기" title="그룹에서 빼기">×</button>
         </li>`;
   });
-  const first_id = group.members[0].entry["그룹"];
-  const pick = named
-    ? html`<button type="button" class="btn btn-quiet btn-small" data-pick-group="${kind}" data-group="${cell_text(first_id)}">이 그룹에 추가</button>`
-    : "";
+  // The form sends whole numbers: it adds to a group that holds one as its id.
+  const number = group.members.map(({ entry }) => entry["그룹"]).find((id) => Number.isInteger(id) && id >= 1);
+  const pick =
+    number === undefined
+      ? ""
+      : html`<button type="button" class="btn btn-quiet btn-small" data-pick-group="${kind}" data-group="${number}">이 그룹에 추가</button>`;
   return html`<article class="group-card">
       <header><h3>${title}</h3><span class="muted">${group.members.length}명</span>${group.twin ? TWIN_NOTE : ""}${pick}</header>
       <ul class="member-list">${members}</ul>

@@ -110,6 +110,8 @@ test("the page marks and warns before an assignment", { timeout: 180000 }, async
       cards.map((card) => ({
         title: card.querySelector("h3").textContent,
         twin: card.querySelector(".group-twin")?.textContent ?? "",
+        // The form adds whole numbers, so only a group with a number id takes them.
+        can_add: card.querySelector("[data-pick-group]") !== null,
         members: [...card.querySelectorAll(".member")].map((member) => [
           member.querySelector(".member-name").textContent,
           member.querySelector(".member-flag")?.textContent ?? "",
@@ -120,9 +122,10 @@ test("the page marks and warns before an assignment", { timeout: 180000 }, async
       {
         title: "1그룹",
         twin: "번호가 같은 다른 그룹",
+        can_add: true,
         members: [[names[10], ""], [names[11], ""], [names[12], ""], ["김민준", "같은 이름 2명"]],
       },
-      { title: "1그룹", twin: "번호가 같은 다른 그룹", members: [["없는학생", "명단에 없음"]] },
+      { title: "1그룹", twin: "번호가 같은 다른 그룹", can_add: false, members: [["없는학생", "명단에 없음"]] },
     ]);
     assert.equal(await page.locator('.group-sep [data-count]').textContent(), "2개 · 5명 · 확인 필요 2명");
     assert.equal(await page.locator('.group-join [data-count]').textContent(), "2개 · 16명");
