@@ -5,7 +5,8 @@
 let class_grid;
 let input;
 let note;
-// The rows marked now, in card order, and the one last scrolled to.
+// The text searched for last, the rows marked now in card order, and the one last scrolled to.
+let searched = "";
 let hits = [];
 let current = -1;
 
@@ -28,7 +29,8 @@ export function setup_result_search(grid, search_input, found_note) {
 // looked at too, so it follows every new result.
 export function show_hits() {
   const text = input.value.trim();
-  if (!text && !hits.length) return;
+  if (!text && !searched) return;
+  searched = text;
   const found = [];
   if (text) {
     for (const card of class_grid.cards) {

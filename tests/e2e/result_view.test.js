@@ -255,6 +255,7 @@ test("the result view as a teacher works with it", { timeout: 240000 }, async (t
     await page.fill("#result-search", "");
     await drawn(page);
     assert.equal(await page.locator(".class-card.has-hit").count(), 0);
+    assert.equal(await page.locator("#result-found").textContent(), "");
   });
 
   await t.test("a long name is shown whole on hover and on focus", async () => {
