@@ -18,8 +18,10 @@ let focus_after_render = null;
 // The student being moved, to highlight (and focus after a keyboard move)
 // once the result after the move is shown: { student, to, focus }.
 let moved = null;
-// The colours of a highlight, read from the page's palette when first needed.
-let palette = null;
+// How long a moved student stays highlighted, and the timer of each highlight.
+const MOVED_MS = 1500;
+const BROKE_GROUP_MS = 3000;
+const highlights = new Map();
 // Where the drop mark goes in the next animation frame, and that frame.
 let next_mark = null;
 let mark_frame = 0;
@@ -62,20 +64,16 @@ function show_moved({ student, to, focus }) {
   if (focus) row.focus();
 }
 
-// A highlight as an animation of the row's own, which leaves nothing behind
-// in the page.
-function flash(row, broken) {
-  if (!palette) {
-    const style = getComputedStyle(document.documentElement);
-    const colour = (name) => style.getPropertyValue(name).trim();
-    palette = { moved: colour("--accent-soft"), broken: colour("--err-soft"), edge: colour("--err") };
-  }
-  if (broken) {
-    const mark = { backgroundColor: palette.broken, boxShadow: `inset 3px 0 0 ${palette.edge}` };
-    row.animate([mark, { ...mark, offset: 0.6 }, {}], { duration: 2400, easing: "ease-out" });
-  } else {
-    row.animate([{ backgroundColor: palette.moved }, {}], { duration: 1600, easing: "ease-out" });
-  }
+// A highlight that holds for a moment and then goes at once: no frames are
+// drawn for it in between, which a fading highlight would cost every move.
+function flash(row, broke_a_group) {
+  clearTimeout(highlights.get(row));
+  row.dataset.moved = broke_a_group ? "broke-group" : "yes";
+  const end = () => {
+    row.removeAttribute("data-moved");
+    highlights.delete(row);
+  };
+  highlights.set(row, setTimeout(end, broke_a_group ? BROKE_GROUP_MS : MOVED_MS));
 }
 
 function class_index_of(element) {

@@ -188,7 +188,8 @@ test("the result view as a teacher works with it", { timeout: 240000 }, async (t
       "2-1": [["분1", false]],
       "3-1": [["분1", false]],
     });
-    assert.ok(await row_of(second).evaluate((row) => row.getAnimations().length > 0), "the moved student is highlighted");
+    assert.equal(await row_of(second).getAttribute("data-moved"), "broke-group", "the moved student is highlighted in red");
+    await row_of(second).and(page.locator(":not([data-moved])")).waitFor({ timeout: 10000 });
   });
 
   await t.test("a separation group broken by a drop is told; a harmless drop is not; undo clears the marks", async () => {
@@ -202,6 +203,7 @@ test("the result view as a teacher works with it", { timeout: 240000 }, async (t
     const bystander = (await cards_rows())[to].find((row) => !row.marks.length);
     await drag(bystander.former, (to + 1) % CLASSES);
     assert.deepEqual(await problems_shown(), []);
+    assert.equal(await row_of(bystander.former).getAttribute("data-moved"), "yes");
 
     for (const _ of [1, 2]) {
       await page.click("#undo-button");

@@ -76,14 +76,14 @@ async function assert_cards_match_service() {
   );
 }
 
-// Everything the result view shows, without the keyboard focus stops and with
-// attributes in name order: a page that changed its cards in place must show
-// what a fresh page draws.
+// Everything the result view shows, without the keyboard focus stops and the
+// passing highlight of a moved student, and with attributes in name order: a
+// page that changed its cards in place must show what a fresh page draws.
 function result_markup() {
   return page.evaluate(() => {
     const copy = document.getElementById("result-body").cloneNode(true);
     for (const element of copy.querySelectorAll("*")) {
-      const attributes = [...element.attributes].filter((attribute) => attribute.name !== "tabindex");
+      const attributes = [...element.attributes].filter(({ name }) => name !== "tabindex" && name !== "data-moved");
       for (const { name } of [...element.attributes]) element.removeAttribute(name);
       attributes.sort((a, b) => a.name.localeCompare(b.name));
       for (const { name, value } of attributes) element.setAttribute(name, value);
