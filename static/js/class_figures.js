@@ -16,7 +16,7 @@ export function even_shares(rows_by_class) {
 // The former class whose students in this class stand furthest above its even
 // share (the most students on a tie, then the first met): { former, count,
 // share, excess }, or null when none of the students has a former class.
-export function former_mix(rows, shares) {
+function former_mix(rows, shares) {
   let mix = null;
   for (const [former, count] of count_former_classes(rows)) {
     const share = shares.get(former);
