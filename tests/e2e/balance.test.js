@@ -5,32 +5,21 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const path = require("node:path");
 const { after, before, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
 const { expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { BASE_URL, Server } = require("./support/server.js");
-const { make_roster } = require("./support/workbooks.js");
+const { BASE_URL } = require("./support/server.js");
+const { close_session, open_roster_session } = require("./support/session.js");
 
 let server;
 let browser;
 let page;
 
 before(async () => {
-  server = new Server();
-  await server.start();
-  const roster_path = path.join(server.root, "학생기초자료.xlsx");
-  make_roster(roster_path, 60);
-  server.answer_dialog(roster_path);
-  browser = await open_browser();
-  page = browser.page;
+  ({ server, browser, page } = await open_roster_session(60));
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 const service_result = () => page.evaluate(() => fetch("/api/init").then((reply) => reply.json())).then((reply) => reply.result);
 const names_on_cards = () =>

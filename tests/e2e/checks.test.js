@@ -7,13 +7,12 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const path = require("node:path");
 const { after, before, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
 const { drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { BASE_URL, Server } = require("./support/server.js");
-const { make_roster, read_workbook } = require("./support/workbooks.js");
+const { BASE_URL } = require("./support/server.js");
+const { close_session, open_roster_session } = require("./support/session.js");
+const { read_workbook } = require("./support/workbooks.js");
 
 const STUDENTS = 50;
 // Students 2 and 8 have scores that are no numbers; 4 and 5 a gender that is
@@ -30,20 +29,12 @@ let page;
 let names;
 
 before(async () => {
-  server = new Server();
-  await server.start();
-  const roster_path = path.join(server.root, "학생기초자료.xlsx");
-  make_roster(roster_path, STUDENTS, { cells: CELLS });
+  let roster_path;
+  ({ server, browser, page, roster_path } = await open_roster_session(STUDENTS, { cells: CELLS }));
   names = read_workbook(roster_path)["성적기초자료"].slice(1).map((row) => row[2]);
-  server.answer_dialog(roster_path);
-  browser = await open_browser();
-  page = browser.page;
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 // The student at roster index i as the page names it: "#3 홍길동".
 const student = (index) => `#${index + 1} ${names[index]}`;

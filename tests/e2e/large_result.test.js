@@ -6,13 +6,11 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const path = require("node:path");
 const { after, before, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
 const { drawn, expect_toast, screenshot } = require("./support/page_checks.js");
-const { BASE_URL, Server } = require("./support/server.js");
-const { make_roster } = require("./support/workbooks.js");
+const { BASE_URL } = require("./support/server.js");
+const { close_session, open_roster_session } = require("./support/session.js");
 
 const STUDENTS = 1000;
 const CLASSES = 30;
@@ -21,19 +19,10 @@ let browser;
 let page;
 
 before(async () => {
-  server = new Server();
-  await server.start();
-  const roster_path = path.join(server.root, "학생기초자료.xlsx");
-  make_roster(roster_path, STUDENTS);
-  server.answer_dialog(roster_path);
-  browser = await open_browser();
-  page = browser.page;
+  ({ server, browser, page } = await open_roster_session(STUDENTS));
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 // The numbers (first column) of the roster rows drawn now.
 function drawn_roster_numbers() {

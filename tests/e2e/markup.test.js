@@ -5,13 +5,11 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const path = require("node:path");
 const { after, before, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
 const { expect_toast, settled } = require("./support/page_checks.js");
-const { BASE_URL, Server } = require("./support/server.js");
-const { make_roster } = require("./support/workbooks.js");
+const { BASE_URL } = require("./support/server.js");
+const { close_session, open_roster_session } = require("./support/session.js");
 
 const NAMES = ['<img src=x onerror="window.hacked=1">', "\"민준\" & '서연'", "</li><li>가짜"];
 let server;
@@ -19,19 +17,10 @@ let browser;
 let page;
 
 before(async () => {
-  server = new Server();
-  await server.start();
-  const roster_path = path.join(server.root, "학생기초자료.xlsx");
-  make_roster(roster_path, 20, { names: NAMES });
-  server.answer_dialog(roster_path);
-  browser = await open_browser();
-  page = browser.page;
+  ({ server, browser, page } = await open_roster_session(20, { names: NAMES }));
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 // No element was made from a name: the page holds no images, and nothing
 // ran the name's script.

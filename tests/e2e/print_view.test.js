@@ -11,10 +11,9 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { after, before, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
 const { SCREENSHOT_DIR, expect_toast } = require("./support/page_checks.js");
-const { BASE_URL, Server } = require("./support/server.js");
-const { make_roster } = require("./support/workbooks.js");
+const { BASE_URL } = require("./support/server.js");
+const { close_session, open_roster_session } = require("./support/session.js");
 
 // Classes as large as a school's: 44 students each.
 const STUDENTS = 88;
@@ -26,14 +25,8 @@ let browser;
 let page;
 
 before(async () => {
-  server = new Server();
-  await server.start();
-  const roster_path = path.join(server.root, "학생기초자료.xlsx");
   // One student of another 성별 in a join group, so that it is placed.
-  make_roster(roster_path, STUDENTS, { cells: [[4, "성별", "M"]] });
-  server.answer_dialog(roster_path);
-  browser = await open_browser();
-  page = browser.page;
+  ({ server, browser, page } = await open_roster_session(STUDENTS, { cells: [[4, "성별", "M"]] }));
   // The print dialog is the window's; here it only counts its calls.
   await page.addInitScript(() => {
     window.print_calls = 0;
@@ -41,10 +34,7 @@ before(async () => {
   });
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 // Prints the page to a PDF: the number of its pages, their size, and the
 // text of each page.

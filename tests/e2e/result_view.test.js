@@ -8,13 +8,12 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const path = require("node:path");
 const { after, before, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
 const { drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { BASE_URL, Server } = require("./support/server.js");
-const { make_roster, read_workbook } = require("./support/workbooks.js");
+const { BASE_URL } = require("./support/server.js");
+const { close_session, open_roster_session } = require("./support/session.js");
+const { read_workbook } = require("./support/workbooks.js");
 
 const STUDENTS = 42;
 const CLASSES = 3;
@@ -41,23 +40,15 @@ let names;
 const moves = [];
 
 before(async () => {
-  server = new Server();
-  await server.start();
-  const roster_path = path.join(server.root, "학생기초자료.xlsx");
-  make_roster(roster_path, STUDENTS, ROSTER);
+  let roster_path;
+  ({ server, browser, page, roster_path } = await open_roster_session(STUDENTS, ROSTER));
   names = read_workbook(roster_path)["성적기초자료"].slice(1).map((row) => row[2]);
-  server.answer_dialog(roster_path);
-  browser = await open_browser();
-  page = browser.page;
   page.on("request", (request) => {
     if (new URL(request.url()).pathname === "/api/move_student") moves.push(JSON.parse(request.postData()));
   });
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 function card(index) {
   return page.locator(`.class-card[data-class="${index}"]`);
