@@ -62,11 +62,11 @@ export async function load_roster(body = {}) {
     return false;
   }
   update({ student_list: reply.data, filename: reply.filename, result: null, undo_remaining: 0, report: null, ...checks });
-  show_done(`학생 ${reply.data.length}명을 불러왔습니다: ${reply.filename}`);
   // A workbook without the sheet "성적기초자료" is read from its first sheet,
-  // which may hold anything.
+  // which may hold anything: then the explanation stands alone, not beside a success.
   const missing = missing_columns(reply.data);
   if (missing.length) explain_roster_format(`불러온 시트에 ${missing.join(", ")} 열이 없습니다.`);
+  else show_done(`학생 ${reply.data.length}명을 불러왔습니다: ${reply.filename}`);
   return true;
 }
 

@@ -93,6 +93,7 @@ test("loading a roster", { timeout: 180000 }, async (t) => {
       students: "4",
       async then() {
         await screenshot(page, "roster-load-01-columns-missing");
+        assert.equal(await page.locator(".toast-text", { hasText: "불러왔습니다" }).count(), 0);
         await modal().locator(".modal-actions button").click();
         // The sheet was loaded as it is, and stays marked.
         assert.deepEqual(await page.locator("#roster-checks li.check-error").allTextContents(), [
