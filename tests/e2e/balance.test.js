@@ -7,7 +7,7 @@
 const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
-const { expect_toast, screenshot, settled } = require("./support/page_checks.js");
+const { ask_service, expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { BASE_URL } = require("./support/server.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 
@@ -21,7 +21,7 @@ before(async () => {
 
 after(() => close_session(browser, server));
 
-const service_result = () => page.evaluate(() => fetch("/api/init").then((reply) => reply.json())).then((reply) => reply.result);
+const service_result = () => ask_service(page, "GET", "/api/init").then((reply) => reply.result);
 const names_on_cards = () =>
   page.locator(".class-card").evaluateAll((cards) => cards.map((card) => [...card.querySelectorAll("li[data-name]")].map((row) => row.dataset.name)));
 

@@ -9,7 +9,7 @@
 const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
-const { drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
+const { ask_service, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { BASE_URL } = require("./support/server.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 const { read_workbook } = require("./support/workbooks.js");
@@ -42,12 +42,7 @@ const student = (index) => `#${index + 1} ${names[index]}`;
 const by_key = (group, index) => ({ "그룹": group, "반": (index % 10) + 1, "번호": Math.floor(index / 10) + 1, "이름": names[index] });
 
 async function put_list(path_name, entries) {
-  const reply = await page.evaluate(
-    ([url, body]) =>
-      fetch(url, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) }).then((r) => r.json()),
-    [path_name, entries],
-  );
-  assert.deepEqual(reply, { ok: true });
+  assert.deepEqual(await ask_service(page, "POST", path_name, entries), { ok: true });
 }
 
 test("the page marks and warns before an assignment", { timeout: 180000 }, async (t) => {

@@ -11,7 +11,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { after, before, test } = require("node:test");
 
-const { SCREENSHOT_DIR, expect_toast } = require("./support/page_checks.js");
+const { SCREENSHOT_DIR, ask_service, expect_toast } = require("./support/page_checks.js");
 const { BASE_URL } = require("./support/server.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 
@@ -73,13 +73,10 @@ test("the result prints one class per A4 page", { timeout: 180000 }, async (t) =
     await page.goto(BASE_URL);
     await page.click(".file-box [data-action=load-roster]");
     await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
-    await page.evaluate(() =>
-      fetch("/api/join_data", {
-        method: "POST",
-        headers: { "Content-Type": "application/json" },
-        body: JSON.stringify([{ "그룹": 1, "반": 5, "번호": 1, "이름": "장유진" }, { "그룹": 1, "반": 6, "번호": 1, "이름": "황현우" }]),
-      }),
-    );
+    await ask_service(page, "POST", "/api/join_data", [
+      { "그룹": 1, "반": 5, "번호": 1, "이름": "장유진" },
+      { "그룹": 1, "반": 6, "번호": 1, "이름": "황현우" },
+    ]);
     await page.reload();
     await page.click("#tab-result");
     assert.ok(await page.locator("#print-button").isDisabled());
@@ -87,7 +84,7 @@ test("the result prints one class per A4 page", { timeout: 180000 }, async (t) =
     await page.press("#num-classes", "Enter");
     await expect_toast(page, `${CLASSES}개 반으로 배정했습니다.`);
     assert.ok(await page.locator("#print-button").isEnabled());
-    ({ result } = await page.evaluate(() => fetch("/api/init").then((reply) => reply.json())));
+    ({ result } = await ask_service(page, "GET", "/api/init"));
   });
 
   await t.test("without scores: a title line and the table of each class on its own page", async () => {

@@ -10,7 +10,7 @@
 const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
-const { drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
+const { ask_service, clear_toasts, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { BASE_URL } = require("./support/server.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 const { read_workbook } = require("./support/workbooks.js");
@@ -97,17 +97,8 @@ async function problems_shown() {
   return page.locator(".toast-problem .toast-text").allTextContents();
 }
 
-async function clear_toasts() {
-  await page.evaluate(() => document.querySelectorAll(".toast").forEach((toast) => toast.remove()));
-}
-
 async function put_list(path_name, entries) {
-  const reply = await page.evaluate(
-    ([url, body]) =>
-      fetch(url, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) }).then((r) => r.json()),
-    [path_name, entries],
-  );
-  assert.deepEqual(reply, { ok: true });
+  assert.deepEqual(await ask_service(page, "POST", path_name, entries), { ok: true });
 }
 
 test("the result view as a teacher works with it", { timeout: 240000 }, async (t) => {
@@ -164,7 +155,7 @@ test("the result view as a teacher works with it", { timeout: 240000 }, async (t
     const [first, second] = (await cards_rows())[from].filter((row) => row.name === "김민준").map((row) => row.former);
     const [ban, bun] = second.split("-");
     const to = (from + 1) % CLASSES;
-    await clear_toasts();
+    await clear_toasts(page);
     await drag(second, to);
     assert.deepEqual(moves.at(-1), { name: "김민준", from: from + 1, to: to + 1, "반": ban, "번호": bun });
     assert.equal(await class_of(second), to);
@@ -185,12 +176,12 @@ test("the result view as a teacher works with it", { timeout: 240000 }, async (t
 
   await t.test("a separation group broken by a drop is told; a harmless drop is not; undo clears the marks", async () => {
     const to = await class_of("3-1");
-    await clear_toasts();
+    await clear_toasts(page);
     await drag("2-1", to);
     assert.deepEqual(await problems_shown(), [`윤하준 학생을 옮겨 분리 그룹 1그룹이 깨졌습니다: ${to + 1}반에 권지유, 윤하준 학생이 함께 있습니다.`]);
     assert.deepEqual((await marks())["2-1"], [["분1", true]]);
 
-    await clear_toasts();
+    await clear_toasts(page);
     const bystander = (await cards_rows())[to].find((row) => !row.marks.length);
     await drag(bystander.former, (to + 1) % CLASSES);
     assert.deepEqual(await problems_shown(), []);

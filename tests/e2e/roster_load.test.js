@@ -11,7 +11,7 @@ const path = require("node:path");
 const { after, before, test } = require("node:test");
 
 const { open_browser } = require("./support/browser.js");
-const { drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
+const { ask_service, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { BASE_URL, Server } = require("./support/server.js");
 const { make_roster } = require("./support/workbooks.js");
 
@@ -129,9 +129,7 @@ test("loading a roster", { timeout: 180000 }, async (t) => {
     await page.press("#num-classes", "Enter");
     await expect_toast(page, "3개 반으로 배정했습니다.");
     // One hand adjustment, made where the page does not see it.
-    await page.evaluate(() =>
-      fetch("/api/reorder_classes", { method: "POST", headers: { "Content-Type": "application/json" }, body: '{"src":0,"tgt":2}' }),
-    );
+    await ask_service(page, "POST", "/api/reorder_classes", { src: 0, tgt: 2 });
     await page.reload();
     await page.waitForFunction(() => document.getElementById("undo-count").textContent === "1");
 

@@ -12,7 +12,7 @@ const path = require("node:path");
 const { after, before, test } = require("node:test");
 
 const { open_browser } = require("./support/browser.js");
-const { drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
+const { ask_service, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { BASE_URL, Server } = require("./support/server.js");
 const { make_roster, read_workbook } = require("./support/workbooks.js");
 
@@ -56,7 +56,7 @@ async function undo_count_becomes(count) {
 // The cards show the classes the service holds now: their names, headcounts
 // and students in order.
 async function assert_cards_match_service() {
-  const { result } = await page.evaluate(() => fetch("/api/init").then((reply) => reply.json()));
+  const { result } = await ask_service(page, "GET", "/api/init");
   const shown = await page.locator(".class-card").evaluateAll((cards) =>
     cards.map((card) => ({
       label: card.querySelector("h3").textContent,

@@ -24,7 +24,23 @@ function drawn(page) {
 async function expect_toast(page, text) {
   await page.locator(".toast-text", { hasText: text }).first().waitFor({ timeout: 15000 });
   await drawn(page);
-  await page.evaluate(() => document.querySelectorAll(".toast").forEach((toast) => toast.remove()));
+  await clear_toasts(page);
+}
+
+function clear_toasts(page) {
+  return page.evaluate(() => document.querySelectorAll(".toast").forEach((toast) => toast.remove()));
+}
+
+// Sends a request to the service from the page, where the page does not see
+// it, and resolves with the reply's JSON; `body` is sent as JSON when given.
+function ask_service(page, method, url, body) {
+  return page.evaluate(
+    ([method, url, body]) =>
+      fetch(url, body === null ? { method } : { method, headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) }).then(
+        (reply) => reply.json(),
+      ),
+    [method, url, body ?? null],
+  );
 }
 
 // Waits until the page is idle again after a request and has drawn its reply.
@@ -35,4 +51,4 @@ async function settled(page) {
   await drawn(page);
 }
 
-module.exports = { SCREENSHOT_DIR, drawn, expect_toast, screenshot, settled };
+module.exports = { SCREENSHOT_DIR, ask_service, clear_toasts, drawn, expect_toast, screenshot, settled };
