@@ -47,10 +47,16 @@ class InPrivateNetworkTest(unittest.TestCase):
     @unittest.skipUnless(ALLOWED and os.geteuid() == 0 and shutil.which("setpriv"),
                          "needs root to become another user, and namespaces")
     def test_another_user_keeps_its_ids_and_gets_loopback(self):
-        done = subprocess.run(
-            ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", str(WRAPPER),
-             PYTHON, "-c", HOLD_PORT, "id", "-u"],
-            capture_output=True, text=True, timeout=60)
+        # The checkout may sit in a folder only its owner can enter, so the
+        # other user runs a copy of the wrapper from a folder anyone can read.
+        with tempfile.TemporaryDirectory(dir="/tmp") as shared:
+            Path(shared).chmod(0o755)
+            wrapper = Path(shutil.copy(WRAPPER, shared))
+            wrapper.chmod(0o755)
+            done = subprocess.run(
+                ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", str(wrapper),
+                 PYTHON, "-c", HOLD_PORT, "id", "-u"],
+                capture_output=True, text=True, timeout=60)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout.split()[1], "65534")
 
