@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/adjustment.hpp"
-#include "app/persistence.hpp"
+#include "app/endpoints/adjustment.hpp"
+#include "app/state/persistence.hpp"
 #include "temporary_workdir.hpp"
 
 namespace hakgeup {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/balance_endpoint.hpp"
+#include "app/endpoints/balance_endpoint.hpp"
 #include "core/assignment.hpp"
 #include "core/balance.hpp"
 #include "core/result.hpp"

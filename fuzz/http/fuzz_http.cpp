@@ -14,9 +14,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/http_server.hpp"
-#include "app/persistence.hpp"
-#include "app/routes.hpp"
+#include "app/endpoints/http_server.hpp"
+#include "app/endpoints/routes.hpp"
+#include "app/state/persistence.hpp"
 #include "core/assignment.hpp"
 #include "json/json_reader.hpp"
 

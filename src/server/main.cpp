@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/http_server.hpp"
-#include "app/persistence.hpp"
-#include "app/resources.hpp"
+#include "app/desktop/resources.hpp"
+#include "app/endpoints/http_server.hpp"
+#include "app/state/persistence.hpp"
 
 int main() {
   // Diagnostic lines go out whole and at once, also into a pipe or a file.

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/window.hpp"
+#include "app/desktop/window.hpp"
 #include "shell/window_position.hpp"
 
 namespace hakgeup {

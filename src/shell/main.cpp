@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "app/http_server.hpp"
-#include "app/persistence.hpp"
-#include "app/resources.hpp"
-#include "app/window_endpoints.hpp"
+#include "app/desktop/resources.hpp"
+#include "app/endpoints/http_server.hpp"
+#include "app/endpoints/window_endpoints.hpp"
+#include "app/state/persistence.hpp"
 #include "shell/gtk_main_window.hpp"
 #include "shell/screens.hpp"
 #include "shell/service_address.hpp"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/service_port.hpp"
+#include "app/http/service_port.hpp"
 
 namespace hakgeup {
 

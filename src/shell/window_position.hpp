@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/window.hpp"
+#include "app/desktop/window.hpp"
 
 namespace hakgeup {
 

@@ -1,0 +1,85 @@
+// Moving data between the system and workbooks that the user picks in a file
+// dialog: loading a roster, saving the roster template, saving the result. A
+// roster load may instead ask for the trial roster the program ships.
+#include "app/endpoints/file_exchange.hpp"
+
+#include <optional>
+#include <string>
+
+#include "app/desktop/file_dialogs.hpp"
+#include "app/endpoints/endpoint_replies.hpp"
+#include "app/endpoints/state_endpoints.hpp"
+#include "xlsx/result_workbook.hpp"
+#include "xlsx/roster_reader.hpp"
+#include "xlsx/roster_template.hpp"
+
+namespace hakgeup {
+namespace {
+
+constexpr const char* BLANK_FORM = "학생기초자료.xlsx";
+constexpr const char* TRIAL_ROSTER = "체험용_학생명단.xlsx";
+constexpr const char* SAVE_CANCELLED = "취소되었습니다.";
+
+Json path_reply(const std::string& path) {
+  return Json{{"ok", true}, {"path", path}};
+}
+
+// Whether the body is {"trial": true, ...}. Any other body, JSON or not, asks
+// for the open dialog, as every body did before the trial roster.
+bool asks_for_trial_roster(Request& request) {
+  try {
+    const Json* trial = field(request.json(), "trial");
+    return trial && trial->is_boolean() && trial->get<bool>();
+  } catch (const HttpError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+// With {"trial": true} the trial roster in the resource folder is loaded in
+// place of a roster picked in the dialog, and the reply is the same as for a
+// pick of that file.
+Json api_load_excel(Service& service, Request& request) {
+  const std::optional<std::string> path =
+      asks_for_trial_roster(request)
+          ? std::optional((service.resource_folder / TRIAL_ROSTER).string())
+          : _ask_open_file(service.main_window, "학생기초자료 엑셀 파일 선택");
+  if (!path) return refusal("파일을 선택하지 않았습니다.");
+  return reply_or_refusal("api_load_excel", "엑셀 파일을 읽지 못했습니다: " + *path, [&] {
+    std::vector<Record> roster = read_student_excel(*path);
+    if (roster.empty()) return refusal("엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
+    State& state = service.state;
+    state.replace_roster(*path, std::move(roster));
+    Json data = Json::array();
+    for (const Record& student : state.student_list) data.push_back(*student);
+    return Json{{"ok", true}, {"data", std::move(data)}, {"filename", path_file_name(*path)}};
+  });
+}
+
+Json api_download_template(Service& service, Request&) {
+  const std::optional<std::string> path =
+      _ask_save_file(service.main_window, "학생기초자료 양식 저장", "학생기초자료_양식.xlsx");
+  if (!path) return refusal(SAVE_CANCELLED);
+  return reply_or_refusal(
+      "api_download_template", "양식 파일을 저장하지 못했습니다: " + *path, [&] {
+        download_template(*path, (service.resource_folder / BLANK_FORM).string());
+        return path_reply(*path);
+      });
+}
+
+Json api_save_excel(Service& service, Request&) {
+  const std::optional<std::string> path =
+      _ask_save_file(service.main_window, "반배정 결과 엑셀 저장", "반배정결과.xlsx");
+  if (!path) return refusal(SAVE_CANCELLED);
+  return reply_or_refusal("api_save_excel", "결과 엑셀 파일을 저장하지 못했습니다: " + *path, [&] {
+    // The build puts the classes into name order and renews full_result, so the
+    // workbook shows the class lists as they now stand, manual changes included.
+    State& state = service.state;
+    const Json result = state._get_result_data();
+    save_assignment_excel(*path, state.full_result, state.num_classes, result.at("stats"));
+    return path_reply(*path);
+  });
+}
+
+}  // namespace hakgeup

@@ -1,0 +1,279 @@
+// The HTTP frame over cpp-httplib: refusals before a handler runs, the route
+// table, the page and the static folder, wire replies and generic error pages.
+#include "app/endpoints/http_server.hpp"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/endpoints/routes.hpp"
+#include "app/http/failure_report.hpp"
+#include "app/http/http_listener.hpp"
+#include "app/http/request_origin.hpp"
+#include "app/http/static_files.hpp"
+#include "app/state/atomic_file.hpp"
+#include "json/json_writer.hpp"
+
+namespace hakgeup {
+
+namespace {
+
+constexpr size_t MAX_BODY_BYTES = 16 * 1024 * 1024;
+constexpr std::string_view STATIC_PREFIX = "/static/";
+// The page runs only its own files: no script, style sheet or picture from
+// elsewhere, and no script or style written into the page. Its icon is an
+// empty data: address.
+constexpr const char* PAGE_POLICY = "default-src 'self'; img-src 'self' data:";
+
+std::string html_escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string_view status_title(int status) {
+  switch (status) {
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 413:
+      return "Payload Too Large";
+    case 415:
+      return "Unsupported Media Type";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return "Error";
+  }
+}
+
+std::string_view default_message(int status) {
+  switch (status) {
+    case 404:
+      return "요청한 주소가 없습니다.";
+    case 405:
+      return "이 주소는 이 요청 방식을 받지 않습니다.";
+    case 413:
+      return "요청 내용이 너무 큽니다. 16MB 이하로 보내 주세요.";
+    case 500:
+      return "요청을 처리하던 중 오류가 났습니다.";
+    default:
+      return "요청을 처리할 수 없습니다.";
+  }
+}
+
+void set_error_page(httplib::Response& res, int status, std::string_view message) {
+  const std::string title = std::to_string(status) + " " + std::string(status_title(status));
+  res.status = status;
+  res.set_content("<!doctype html>\n<html lang=\"ko\"><head><meta charset=\"utf-8\"><title>" +
+                      title + "</title></head>\n<body><h1>" + title + "</h1><p>" +
+                      html_escaped(message) + "</p></body></html>\n",
+                  "text/html; charset=utf-8");
+}
+
+std::optional<std::string> header(const httplib::Request& req, const char* name) {
+  if (!req.has_header(name)) return std::nullopt;
+  return req.get_header_value(name);
+}
+
+const Route* find_route(std::string_view path) {
+  const auto& routes = route_table();
+  const auto route = std::ranges::find(routes, path, &Route::path);
+  return route == routes.end() ? nullptr : &*route;
+}
+
+bool is_page_path(std::string_view path) {
+  return path == "/" || path.starts_with(STATIC_PREFIX);
+}
+
+// The methods a path accepts; empty when no route lists it.
+std::vector<std::string_view> accepted_methods(std::string_view path) {
+  if (is_page_path(path)) return {"GET"};
+  const Route* route = find_route(path);
+  return route ? route->methods : std::vector<std::string_view>{};
+}
+
+// HEAD is served as GET, and the handler sees GET: the reply is the same, the
+// library leaves its body out. Both arms are views: a conditional of a literal
+// and a std::string would make a temporary string that the view outlives.
+std::string_view served_method(const httplib::Request& req) {
+  return req.method == "HEAD" ? std::string_view("GET") : std::string_view(req.method);
+}
+
+std::string joined(const std::vector<std::string_view>& methods) {
+  std::string out;
+  for (std::string_view method : methods) out += (out.empty() ? "" : ", ") + std::string(method);
+  return out;
+}
+
+// Bodies that the HTTP library would take apart itself before any handler
+// saw them: form data and compressed bodies. No endpoint takes them.
+std::optional<std::string_view> unreadable_body_refusal(const httplib::Request& req) {
+  if (is_form_media_type(req.get_header_value("Content-Type"))) return NOT_JSON_MESSAGE;
+  const std::string encoding = req.get_header_value("Content-Encoding");
+  if (!encoding.empty() && encoding != "identity") {
+    return "압축한 요청 내용은 받지 않습니다. 압축하지 않고 보내 주세요.";
+  }
+  return std::nullopt;
+}
+
+// Refusals decided from the request line and headers alone, before the body
+// is read; the connection is closed since its body stays unread.
+httplib::Server::HandlerResponse refuse_early(const httplib::Request& req, httplib::Response& res) {
+  const auto refuse = [&](int status, std::string_view message) {
+    set_error_page(res, status, message);
+    res.set_header("Connection", "close");
+    return httplib::Server::HandlerResponse::Handled;
+  };
+  const auto host = header(req, "Host");
+  const auto origin_header = header(req, "Origin");
+  const auto sec_fetch_site = header(req, "Sec-Fetch-Site");
+  const RequestOrigin origin{req.method, req.path, host, origin_header, sec_fetch_site};
+  if (const auto reason = foreign_request_refusal(origin)) return refuse(403, *reason);
+  const std::vector<std::string_view> methods = accepted_methods(req.path);
+  if (methods.empty()) return refuse(404, default_message(404));
+  if (std::ranges::find(methods, served_method(req)) == methods.end()) {
+    res.set_header("Allow", joined(methods));
+    return refuse(405, default_message(405));
+  }
+  // The library's own reading of the length, so that it never reads such a body.
+  if (req.get_header_value<uint64_t>("Content-Length") > MAX_BODY_BYTES) {
+    return refuse(413, default_message(413));
+  }
+  if (const auto reason = unreadable_body_refusal(req)) return refuse(415, *reason);
+  return httplib::Server::HandlerResponse::Unhandled;
+}
+
+// Sends `body` as it is. The library would compress text and JSON for a client
+// that accepts it, and its brotli at the highest quality takes about a second
+// for a large reply; on the loopback compression gains nothing. A body of known
+// length from a content provider is never compressed.
+void set_uncompressed_content(httplib::Response& res, std::string body,
+                              const std::string& content_type) {
+  if (body.empty()) return res.set_content(std::move(body), content_type);
+  auto shared = std::make_shared<const std::string>(std::move(body));
+  res.set_content_provider(shared->size(), content_type,
+                           [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                             return sink.write(shared->data() + offset, length);
+                           });
+}
+
+void serve_file(const std::filesystem::path& static_folder, std::string_view relative,
+                httplib::Response& res) {
+  const auto file = find_static_file(static_folder, relative);
+  std::optional<std::string> bytes = file ? read_whole_file(*file) : std::nullopt;
+  if (!bytes) return set_error_page(res, 404, default_message(404));
+  res.set_header("Content-Security-Policy", PAGE_POLICY);
+  res.set_header("X-Content-Type-Options", "nosniff");
+  set_uncompressed_content(res, std::move(*bytes), content_type_for(*file));
+}
+
+std::string run_handler(Service& service, const Route& route, Request& request) {
+  if (!route.takes_state_lock) return to_wire_text(route.handler(service, request));
+  // Held until the reply text is made: replies hold parts of the working state.
+  std::lock_guard lock(service.state_lock);
+  return to_wire_text(route.handler(service, request));
+}
+
+void answer(Service& service, const httplib::Request& req, httplib::Response& res) {
+  const Route* route = find_route(req.path);
+  Request request(std::string(served_method(req)), req.get_header_value("Content-Type"), req.body);
+  try {
+    set_uncompressed_content(res, run_handler(service, *route, request), "application/json");
+  } catch (const HttpError& refusal) {
+    set_error_page(res, refusal.status, refusal.what());
+  } catch (const std::exception& failure) {
+    report_failure(req.method + " " + req.path, failure);
+    set_error_page(res, 500, default_message(500));
+  } catch (...) {
+    std::cerr << req.method << " " << req.path << ": unknown failure" << std::endl;
+    set_error_page(res, 500, default_message(500));
+  }
+}
+
+// A request that passed the early refusals: the page and the static folder
+// (only GET reaches them), else the JSON endpoints.
+void route_request(Service& service, const std::filesystem::path& static_folder,
+                   const httplib::Request& req, httplib::Response& res) {
+  if (req.path == "/") return serve_file(static_folder, "index.html", res);
+  if (req.path.starts_with(STATIC_PREFIX)) {
+    return serve_file(static_folder, std::string_view(req.path).substr(STATIC_PREFIX.size()), res);
+  }
+  answer(service, req, res);
+}
+
+// Why the service's address cannot be taken, and what the user can do.
+std::string listen_failure_reason(std::error_code error) {
+  const std::string port = "포트 " + std::to_string(SERVICE_PORT);
+  if (error == std::errc::address_in_use) {
+    return "다른 프로그램이 이미 " + port +
+           "을 쓰고 있습니다. 학급편성 프로그램이 이미 열려 있으면 그 창을 쓰고, 아니면 " + port +
+           "을 쓰는 프로그램을 닫은 뒤 다시 실행해 주세요.";
+  }
+  return port + "에서 연결을 받을 수 없습니다(" + error.message() +
+         "). 컴퓨터를 다시 시작한 뒤 다시 실행해 주세요.";
+}
+
+}  // namespace
+
+void handle_request(Service& service, const std::filesystem::path& static_folder,
+                    const httplib::Request& req, httplib::Response& res) {
+  if (refuse_early(req, res) == httplib::Server::HandlerResponse::Handled) return;
+  route_request(service, static_folder, req, res);
+}
+
+HttpServer::HttpServer(Service& service)
+    : service_(service),
+      static_folder_(std::filesystem::absolute(service.resource_folder / "static")),
+      listener_(std::make_unique<HttpListener>()) {
+  HttpListener& server = *listener_;
+  server.set_payload_max_length(MAX_BODY_BYTES);
+  server.set_pre_routing_handler(refuse_early);
+  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) set_error_page(res, res.status, default_message(res.status));
+  });
+  const auto route = [this](const httplib::Request& req, httplib::Response& res) {
+    route_request(service_, static_folder_, req, res);
+  };
+  server.Get(".*", route);
+  server.Post(".*", route);
+  server.Put(".*", route);
+  server.Patch(".*", route);
+  server.Delete(".*", route);
+  server.Options(".*", route);
+
+  if (const std::error_code error = server.bind(SERVICE_HOST, SERVICE_PORT)) {
+    throw ListenError(listen_failure_reason(error));
+  }
+}
+
+HttpServer::~HttpServer() = default;
+
+void HttpServer::serve() {
+  listener_->serve();
+}
+
+}  // namespace hakgeup

@@ -1,0 +1,27 @@
+// The service application: the working state with its lock, the main window
+// and the resource folder that every handler reaches.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+#include "app/desktop/window.hpp"
+#include "app/http/request.hpp"
+#include "app/state/state.hpp"
+
+namespace hakgeup {
+
+struct Service {
+  State state;                         // the one working state of the process
+  std::mutex state_lock;               // held by every state handler for its whole run
+  Window* main_window = nullptr;       // set once before the server starts; none without a window
+  std::atomic<bool> maximized{false};  // by the page's own toggle; the window manager's is not seen
+  std::filesystem::path resource_folder;
+};
+
+// Every endpoint handler has this shape; the frame takes the state lock around
+// the handlers that the route table marks, and writes the reply in wire form.
+using Handler = Json (*)(Service&, Request&);
+
+}  // namespace hakgeup

@@ -1,0 +1,117 @@
+// The window endpoints: minimise, maximise or restore, close, read and set the
+// window's place and size.
+#include "app/endpoints/window_endpoints.hpp"
+
+#include "app/endpoints/endpoint_replies.hpp"
+#include "app/state/whole_number.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+namespace hakgeup {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What get_bounds reports without a window, and what set_bounds takes for a
+// missing field.
+constexpr Bounds DEFAULT_BOUNDS{.x = 0, .y = 0, .w = WINDOW_WIDTH, .h = WINDOW_HEIGHT};
+// The page may push the window 50 units past the left edge, never above the top.
+constexpr int64_t MIN_X = -50;
+constexpr int64_t MIN_Y = 0;
+
+// Time the shutdown leaves the close reply to go out, and the longest it then
+// waits for a running state handler to finish its state-file write.
+constexpr auto SHUTDOWN_DELAY = 300ms;
+constexpr auto STATE_LOCK_WAIT = 200ms;
+
+int64_t field_or(const Json& body, const char* key, int64_t fallback) {
+  const auto member = body.find(key);
+  return member == body.end() ? fallback : to_whole_number(*member);
+}
+
+void _shutdown(Service& service) {
+  std::this_thread::sleep_for(SHUTDOWN_DELAY);
+  end_process(service);
+}
+
+}  // namespace
+
+void end_process(Service& service) {
+  // On success the lock is kept: no new state write can begin before the end.
+  const auto deadline = std::chrono::steady_clock::now() + STATE_LOCK_WAIT;
+  while (!service.state_lock.try_lock() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  std::fflush(stdout);
+  // A thread that is inside a long system call (a graphics driver writing its
+  // shader cache) can hold the ending process back for seconds, and with it
+  // the service's port. Closing every file but the standard streams first
+  // frees the port at once, so that the program can be started again.
+  close_range(3, ~0U, 0);
+  _exit(0);
+}
+
+Json api_win_minimize(Service& service, Request&) {
+  if (Window* window = service.main_window) window->minimize();
+  return ok_reply();
+}
+
+Json api_win_toggle_maximize(Service& service, Request&) {
+  if (Window* window = service.main_window) {
+    // The window operation comes first: when it fails the flag keeps its value.
+    if (service.maximized) {
+      window->restore();
+      service.maximized = false;
+    } else {
+      window->maximize();
+      service.maximized = true;
+    }
+  }
+  return ok_reply();
+}
+
+Json api_win_close(Service& service, Request&) {
+  if (Window* window = service.main_window) {
+    try {
+      window->destroy();
+    } catch (const std::exception&) {
+      // The process ends all the same.
+    }
+  }
+  std::thread(_shutdown, std::ref(service)).detach();
+  return ok_reply();
+}
+
+Json api_win_get_bounds(Service& service, Request&) {
+  const Bounds bounds = service.main_window ? service.main_window->bounds() : DEFAULT_BOUNDS;
+  return Json{{"x", bounds.x}, {"y", bounds.y}, {"w", bounds.w}, {"h", bounds.h}};
+}
+
+Json api_win_set_bounds(Service& service, Request& request) {
+  const Json& body = request.json();
+  Window* window = service.main_window;
+  if (!window || body.is_null() || (body.is_object() && body.empty())) return ok_reply();
+  if (!body.is_object()) {
+    throw std::invalid_argument("창의 위치와 크기는 JSON 객체로 보내야 합니다: " + body.dump());
+  }
+  const int64_t x = std::max(field_or(body, "x", DEFAULT_BOUNDS.x), MIN_X);
+  const int64_t y = std::max(field_or(body, "y", DEFAULT_BOUNDS.y), MIN_Y);
+  window->move(x, y);
+  const int64_t w = field_or(body, "w", DEFAULT_BOUNDS.w);
+  const int64_t h = field_or(body, "h", DEFAULT_BOUNDS.h);
+  window->resize(w, h);
+  service.maximized = false;
+  return ok_reply();
+}
+
+Json api_win_min_size(Service&, Request&) {
+  return Json{{"w", WINDOW_WIDTH}, {"h", WINDOW_HEIGHT}};
+}
+
+}  // namespace hakgeup

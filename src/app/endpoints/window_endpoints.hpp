@@ -1,0 +1,27 @@
+// The page's own title bar acts on the frameless window through these. None of
+// them takes the state lock; without a main window they do nothing (close still
+// ends the process).
+#pragma once
+
+#include <cstdint>
+
+#include "app/endpoints/service.hpp"
+
+namespace hakgeup {
+
+Json api_win_minimize(Service& service, Request& request);
+Json api_win_toggle_maximize(Service& service, Request& request);
+Json api_win_close(Service& service, Request& request);
+Json api_win_get_bounds(Service& service, Request& request);
+Json api_win_set_bounds(Service& service, Request& request);
+
+// GET /api/window/min_size: {"h": ..., "w": ...}, the smallest size the window
+// takes, which the page keeps to when it resizes the window by an edge.
+Json api_win_min_size(Service& service, Request& request);
+
+// Ends the process at once with exit status 0, without clean-up. It first waits
+// a short, bounded time for the state lock, so that a state-file write under
+// way is not cut off in the middle of a file.
+[[noreturn]] void end_process(Service& service);
+
+}  // namespace hakgeup

@@ -1,0 +1,45 @@
+// The sockets under the HTTP service. cpp-httplib reads each request, routes
+// it and writes the reply; this server takes the address, accepts connections
+// and serves each on a thread of its own, request after request for as long as
+// the client keeps it open.
+//
+// A connection ends after a reply that says "Connection: close", and every
+// reply to a request whose body has not been read to its last byte says so:
+// what is left of such a body is never read as a request of its own. The
+// post-routing handler is this server's own for that; do not replace it.
+#pragma once
+
+#include <httplib.h>
+
+#include <memory>
+#include <semaphore>
+#include <system_error>
+
+#include "app/http/connection_stream.hpp"
+
+namespace hakgeup {
+
+class HttpListener : public httplib::Server {
+ public:
+  HttpListener();
+
+  // Raises the limit of open files to the most allowed, and takes host:port
+  // (numeric IPv4). Returns the error when the address cannot be taken.
+  std::error_code bind(const char* host, int port);
+
+  // Accepts and serves connections, at most a bounded number at once; returns
+  // only when accepting fails for good, with the reason on the error stream.
+  // Use this, not listen(), after bind.
+  void serve();
+
+ private:
+  // Hands an accepted connection to a thread of its own; when no thread can
+  // be started the connection is closed and serving goes on.
+  void start_connection(int socket);
+  void serve_connection(int socket);
+  ConnectionLimits connection_limits() const;
+
+  std::unique_ptr<std::counting_semaphore<>> free_connections_;
+};
+
+}  // namespace hakgeup

@@ -1,0 +1,291 @@
+#include "app/endpoints/window_endpoints.hpp"
+#include "app/state/whole_number.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace hakgeup {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records every operation as one line of text; `failing` names an operation
+// that throws instead.
+class RecordingWindow : public Window {
+ public:
+  std::vector<std::string> calls;
+  std::string failing;
+  Bounds reported{.x = 325, .y = 140, .w = 1270, .h = 800};
+
+  void minimize() override { record("minimize"); }
+  void maximize() override { record("maximize"); }
+  void restore() override { record("restore"); }
+  void destroy() override { record("destroy"); }
+  Bounds bounds() override {
+    record("bounds");
+    return reported;
+  }
+  void move(int64_t x, int64_t y) override {
+    record("move " + std::to_string(x) + " " + std::to_string(y));
+  }
+  void resize(int64_t w, int64_t h) override {
+    record("resize " + std::to_string(w) + " " + std::to_string(h));
+  }
+  std::optional<std::string> open_dialog() override { return std::nullopt; }
+  std::optional<std::string> save_dialog(const std::string&) override { return std::nullopt; }
+
+ private:
+  void record(const std::string& call) {
+    if (!failing.empty() && call.starts_with(failing)) throw std::runtime_error(call + " failed");
+    calls.push_back(call);
+  }
+};
+
+Request json_request(const std::string& body) {
+  return Request("POST", "application/json", body);
+}
+Request empty_request() {
+  return Request("POST", "", "");
+}
+
+const Json OK = Json::parse(R"({"ok":true})");
+
+TEST(ToWholeNumber, ConvertsNumbersTruthValuesAndDigitTexts) {
+  const std::vector<std::pair<Json, int64_t>> cases = {
+      {Json(5), 5},
+      {Json(-3), -3},
+      {Json(900.7), 900},
+      {Json(-3.7), -3},
+      {Json(-0.0), 0},
+      {Json(true), 1},
+      {Json(false), 0},
+      {Json(" 12 "), 12},
+      {Json("\t-8\n"), -8},
+      {Json("+7"), 7},
+      {Json("0042"), 42},
+      {Json(std::numeric_limits<int64_t>::max()), std::numeric_limits<int64_t>::max()},
+      {Json(uint64_t{9223372036854775807u}), std::numeric_limits<int64_t>::max()},
+  };
+  for (const auto& [value, expected] : cases) {
+    EXPECT_EQ(to_whole_number(value), expected) << value.dump();
+  }
+}
+
+TEST(ToWholeNumber, RefusesEverythingElse) {
+  const std::vector<Json> cases = {
+      Json(nullptr),
+      Json::array({1}),
+      Json::object({{"x", 1}}),
+      Json("1.5"),
+      Json("12px"),
+      Json("word"),
+      Json(""),
+      Json("   "),
+      Json("+-1"),
+      Json("--1"),
+      Json("1 2"),
+      Json("99999999999999999999"),
+      Json(std::nan("")),
+      Json(std::numeric_limits<double>::infinity()),
+      Json(1e300),
+      Json(uint64_t{18446744073709551615u}),
+  };
+  for (const Json& value : cases) {
+    EXPECT_THROW(to_whole_number(value), std::invalid_argument) << value.dump();
+  }
+}
+
+struct SetBoundsCase {
+  std::string body;
+  std::vector<std::string> calls;  // what the window was asked to do, in order
+  bool fails;
+  bool maximized_after;  // the flag starts true
+};
+
+TEST(SetBounds, MovesThenResizesWithDefaultsAndLowerBounds) {
+  const std::vector<SetBoundsCase> cases = {
+      {R"({"x":-200,"y":-10,"w":900.7,"h":600})", {"move -50 0", "resize 900 600"}, false, false},
+      {R"({"x":100})", {"move 100 0", "resize 1270 800"}, false, false},
+      {R"({"x":-49,"y":5000,"w":10,"h":-3})", {"move -49 5000", "resize 10 -3"}, false, false},
+      {R"({"x":" 12 ","y":true,"w":"1300","h":801.9})",
+       {"move 12 1", "resize 1300 801"},
+       false,
+       false},
+      {R"({"other":1})", {"move 0 0", "resize 1270 800"}, false, false},
+      {R"({})", {}, false, true},
+      {R"(null)", {}, false, true},
+      // A bad size comes after the move: the window has moved, the flag stays.
+      {R"({"w":"word"})", {"move 0 0"}, true, true},
+      // A bad position leaves the window untouched.
+      {R"({"x":null,"w":900})", {}, true, true},
+      {R"({"y":"1.5"})", {}, true, true},
+      {R"([1,2])", {}, true, true},
+  };
+  for (const SetBoundsCase& c : cases) {
+    RecordingWindow window;
+    Service service;
+    service.main_window = &window;
+    service.maximized = true;
+    Request request = json_request(c.body);
+    if (c.fails) {
+      EXPECT_THROW(api_win_set_bounds(service, request), std::invalid_argument) << c.body;
+    } else {
+      EXPECT_EQ(api_win_set_bounds(service, request), OK) << c.body;
+    }
+    EXPECT_EQ(window.calls, c.calls) << c.body;
+    EXPECT_EQ(service.maximized, c.maximized_after) << c.body;
+  }
+}
+
+TEST(SetBounds, WithoutWindowDoesNothingButStillReadsTheBody) {
+  Service service;
+  Request bad_field = json_request(R"({"x":"word"})");
+  EXPECT_EQ(api_win_set_bounds(service, bad_field), OK);
+
+  Request not_json = Request("POST", "text/plain", R"({"x":1})");
+  try {
+    api_win_set_bounds(service, not_json);
+    ADD_FAILURE() << "a body without the JSON content type was accepted";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.status, 415);
+  }
+}
+
+TEST(ToggleMaximize, AlternatesWithTheFlagWhichSetBoundsClears) {
+  RecordingWindow window;
+  Service service;
+  service.main_window = &window;
+  Request request = empty_request();
+
+  EXPECT_EQ(api_win_toggle_maximize(service, request), OK);
+  EXPECT_TRUE(service.maximized);
+  api_win_toggle_maximize(service, request);
+  EXPECT_FALSE(service.maximized);
+  api_win_toggle_maximize(service, request);
+  Request bounds = json_request(R"({"x":1})");
+  api_win_set_bounds(service, bounds);
+  api_win_toggle_maximize(service, request);
+
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"maximize", "restore", "maximize", "move 1 0",
+                                                    "resize 1270 800", "maximize"}));
+  EXPECT_TRUE(service.maximized);
+}
+
+TEST(ToggleMaximize, FailingOperationLeavesTheFlag) {
+  for (const bool maximized : {false, true}) {
+    RecordingWindow window;
+    window.failing = maximized ? "restore" : "maximize";
+    Service service;
+    service.main_window = &window;
+    service.maximized = maximized;
+    Request request = empty_request();
+    EXPECT_THROW(api_win_toggle_maximize(service, request), std::runtime_error);
+    EXPECT_EQ(service.maximized, maximized);
+  }
+}
+
+TEST(WindowEndpoints, WithoutWindowAnswerOkAndKeepTheFlag) {
+  Service service;
+  service.maximized = true;
+  Request request = empty_request();
+  EXPECT_EQ(api_win_minimize(service, request), OK);
+  EXPECT_EQ(api_win_toggle_maximize(service, request), OK);
+  EXPECT_TRUE(service.maximized);
+}
+
+TEST(Minimize, MinimizesWithoutTouchingTheFlag) {
+  RecordingWindow window;
+  Service service;
+  service.main_window = &window;
+  service.maximized = true;
+  Request request = empty_request();
+  EXPECT_EQ(api_win_minimize(service, request), OK);
+  EXPECT_EQ(window.calls, std::vector<std::string>{"minimize"});
+  EXPECT_TRUE(service.maximized);
+}
+
+TEST(GetBounds, ReportsTheWindowOrTheStartSize) {
+  Service service;
+  Request request = empty_request();
+  EXPECT_EQ(api_win_get_bounds(service, request).dump(), R"({"x":0,"y":0,"w":1270,"h":800})");
+
+  RecordingWindow window;
+  window.reported = {.x = -50, .y = 0, .w = 900, .h = 600};
+  service.main_window = &window;
+  EXPECT_EQ(api_win_get_bounds(service, request).dump(), R"({"x":-50,"y":0,"w":900,"h":600})");
+}
+
+// Close ends the whole process, so each case runs in a child process.
+class Close : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(Close, EndsTheProcessWithStatusZeroAlsoWithoutWindow) {
+  EXPECT_EXIT(
+      {
+        Service service;
+        Request request = empty_request();
+        api_win_close(service, request);
+        std::this_thread::sleep_for(10s);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Close, DestroysTheWindowAndEndsEvenWhenDestroyFails) {
+  for (const std::string failing : {"", "destroy"}) {
+    EXPECT_EXIT(
+        {
+          RecordingWindow window;
+          window.failing = failing;
+          Service service;
+          service.main_window = &window;
+          Request request = empty_request();
+          const bool replied = api_win_close(service, request) == OK;
+          std::fprintf(stderr, "replied=%d destroyed=%zu\n", replied, window.calls.size());
+          std::this_thread::sleep_for(10s);
+        },
+        ::testing::ExitedWithCode(0),
+        failing.empty() ? "replied=1 destroyed=1" : "replied=1 destroyed=0");
+  }
+}
+
+TEST_F(Close, LetsARunningStateWriteFinish) {
+  EXPECT_EXIT(
+      {
+        Service service;
+        std::thread writer([&service] {
+          std::lock_guard lock(service.state_lock);
+          std::this_thread::sleep_for(350ms);
+          std::fprintf(stderr, "write finished\n");
+        });
+        std::this_thread::sleep_for(20ms);  // the writer holds the lock first
+        Request request = empty_request();
+        api_win_close(service, request);
+        writer.join();
+        std::this_thread::sleep_for(10s);
+      },
+      ::testing::ExitedWithCode(0), "write finished");
+}
+
+TEST_F(Close, DoesNotWaitForeverForAHeldStateLock) {
+  EXPECT_EXIT(
+      {
+        Service service;
+        service.state_lock.lock();  // as if a file dialog stayed open
+        Request request = empty_request();
+        api_win_close(service, request);
+        std::this_thread::sleep_for(10s);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace hakgeup
