@@ -28,9 +28,16 @@ inline Json result_reply(Json result) {
   return Json{{"ok", true}, {"result", std::move(result)}};
 }
 
-// {"ok": false, "msg": msg}
+// {"ok": false, "msg": msg}: the refusals whose bytes the page has always had.
 inline Json refusal(const std::string& msg) {
   return Json{{"ok", false}, {"msg", msg}};
+}
+
+// {"ok": false, "code": code, "msg": msg}: every refusal added since carries a
+// stable code in lower case with underscores ("roster_unreadable"), so that the
+// page and other programs tell refusals apart without reading the Korean text.
+inline Json refusal(const std::string& code, const std::string& msg) {
+  return Json{{"ok", false}, {"code", code}, {"msg", msg}};
 }
 
 // The reply of `work`, the main work of an endpoint that answers its own
