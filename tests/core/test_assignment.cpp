@@ -2,6 +2,7 @@
 
 #include "core/engine_class_sums.hpp"
 #include "core/numeric.hpp"
+#include "records.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,9 @@
 namespace hakgeup {
 namespace {
 
-using Names = std::vector<std::vector<std::string>>;
-
-Record rec(const char* json) {
-  return std::make_shared<const Json>(Json::parse(json));
-}
+using testing::Names;
+using testing::names_of;
+using testing::rec;
 
 // Roster rows (반 1, 번호 i+1) of one gender with the given names and scores.
 std::vector<Record> roster(const std::vector<std::pair<std::string, double>>& rows,
@@ -31,15 +30,6 @@ std::vector<Record> roster(const std::vector<std::pair<std::string, double>>& ro
                                                      {"성적", rows[i].second}}));
   }
   return list;
-}
-
-Names names_of(const Classes& classes) {
-  Names names;
-  for (const ClassList& c : classes) {
-    names.emplace_back();
-    for (const Record& r : c) names.back().push_back(r->at("이름").get<std::string>());
-  }
-  return names;
 }
 
 struct Outcome {

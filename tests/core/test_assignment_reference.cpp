@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/assignment.hpp"
@@ -18,13 +20,54 @@
 namespace hakgeup {
 namespace {
 
-bool contains(const std::vector<Uid>& keys, const Uid& key) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
+// The reference keeps its own identity, matching and score order, written
+// straight from the rules for the values its random rosters hold (whole
+// numbers, decimals written with digits, texts), so that the engine's versions
+// of them are checked too.
+
+// A former class or number: the trimmed text, or the whole part of a number.
+std::string plain_norm(const Json& record, const char* key) {
+  const Json* value = field(record, key);
+  if (!value) return "";
+  const std::string text = trimmed_text(*value);
+  static const std::regex NUMBER(R"([+-]?[0-9]+(\.[0-9]+)?)");
+  if (!std::regex_match(text, NUMBER)) return text;
+  return std::to_string(static_cast<long long>(std::stod(text)));
+}
+
+using Key = std::pair<std::string, std::string>;
+
+Key key_of(const Json& record) {
+  return {plain_norm(record, "반"), plain_norm(record, "번호")};
 }
 
 std::string trimmed_name(const Json& record) {
   const Json* name = field(record, "이름");
   return name ? trimmed_text(*name) : "";
+}
+
+// By name, 반 and 번호 when the entry has both; by name alone otherwise.
+std::vector<Record> plain_match(const std::vector<Record>& all_s, const Json& entry) {
+  const auto [ban, bun] = key_of(entry);
+  std::vector<Record> found;
+  for (const Record& r : all_s) {
+    if (trimmed_name(*r) != trimmed_name(entry)) continue;
+    if (ban.empty() || bun.empty() || key_of(*r) == Key{ban, bun}) found.push_back(r);
+  }
+  return found;
+}
+
+// Highest score first, equal scores in roster order; a bad score fails first.
+void plain_sort_by_score(std::vector<Record>& records) {
+  std::vector<std::pair<double, Record>> scored;
+  for (const Record& r : records) scored.emplace_back(score_value(*r), r);
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = 0; i < records.size(); ++i) records[i] = scored[i].second;
+}
+
+bool contains(const std::vector<Key>& keys, const Key& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 bool has_gender(const Json& record, const char* gender) {
@@ -38,9 +81,9 @@ class PlainEngine {
       : all_s_(std::move(all_s)), classes_(n), out_(out) {}
 
   Classes run(const Json& sep_data, const Json& join_data) {
-    std::map<std::string, std::vector<Uid>> keys_by_name;
-    for (const Record& r : all_s_) keys_by_name[trimmed_name(*r)].push_back(uid(*r));
-    std::map<std::string, std::vector<Uid>> duplicate_names;
+    std::map<std::string, std::vector<Key>> keys_by_name;
+    for (const Record& r : all_s_) keys_by_name[trimmed_name(*r)].push_back(key_of(*r));
+    std::map<std::string, std::vector<Key>> duplicate_names;
     for (auto& [name, keys] : keys_by_name) {
       if (keys.size() > 1) duplicate_names[name] = keys;
     }
@@ -50,10 +93,10 @@ class PlainEngine {
         size_t target = size_order().front();
         for (const Json* entry : group.entries) {
           Record r = single_match(*entry, "[통합]");
-          if (!r || contains(assigned_, uid(*r))) continue;
+          if (!r || contains(assigned_, key_of(*r))) continue;
           classes_[target].push_back(r);
-          assigned_.push_back(uid(*r));
-          fixed_.push_back(uid(*r));
+          assigned_.push_back(key_of(*r));
+          fixed_.push_back(key_of(*r));
         }
       }
     }
@@ -63,11 +106,11 @@ class PlainEngine {
         std::set<size_t> used_classes_in_group;
         for (const Json* entry : group.entries) {
           Record r = single_match(*entry, "[분리]");
-          if (!r || contains(assigned_, uid(*r))) continue;
+          if (!r || contains(assigned_, key_of(*r))) continue;
           size_t target = first_not_in(used_classes_in_group);
           classes_[target].push_back(r);
-          assigned_.push_back(uid(*r));
-          fixed_.push_back(uid(*r));
+          assigned_.push_back(key_of(*r));
+          fixed_.push_back(key_of(*r));
           used_classes_in_group.insert(target);
         }
       }
@@ -75,12 +118,12 @@ class PlainEngine {
 
     std::map<std::string, std::set<size_t>> name_assigned_classes;
     for (const auto& [name, keys] : duplicate_names) {
-      for (const Uid& key : keys) {
+      for (const Key& key : keys) {
         if (auto c = class_of(key)) name_assigned_classes[name].insert(*c);
       }
     }
     for (const Record& r : all_s_) {
-      if (contains(assigned_, uid(*r))) continue;
+      if (contains(assigned_, key_of(*r))) continue;
       if (!has_gender(*r, "남") && !has_gender(*r, "여")) continue;
       size_t target;
       std::string name = trimmed_name(*r);
@@ -91,7 +134,7 @@ class PlainEngine {
         target = size_order().front();
       }
       classes_[target].push_back(r);
-      assigned_.push_back(uid(*r));
+      assigned_.push_back(key_of(*r));
     }
 
     for (int pass = 0; pass < 1000; ++pass) {
@@ -101,7 +144,7 @@ class PlainEngine {
       size_t smallest = std::min_element(sizes.begin(), sizes.end()) - sizes.begin();
       if (classes_[largest].size() - classes_[smallest].size() <= 1) break;
       auto movable = std::find_if(classes_[largest].begin(), classes_[largest].end(),
-                                  [&](const Record& r) { return !contains(fixed_, uid(*r)); });
+                                  [&](const Record& r) { return !contains(fixed_, key_of(*r)); });
       if (movable == classes_[largest].end()) break;
       Record r = *movable;
       classes_[largest].erase(movable);
@@ -120,11 +163,11 @@ class PlainEngine {
       if (averages[high] - averages[low] <= 15) break;
       for (const char* gender : {"남", "여"}) {
         auto h = std::find_if(classes_[high].begin(), classes_[high].end(), [&](const Record& r) {
-          return !contains(fixed_, uid(*r)) && has_gender(*r, gender) &&
+          return !contains(fixed_, key_of(*r)) && has_gender(*r, gender) &&
                  score_value(*r) > averages[high];
         });
         auto l = std::find_if(classes_[low].begin(), classes_[low].end(), [&](const Record& r) {
-          return !contains(fixed_, uid(*r)) && has_gender(*r, gender) &&
+          return !contains(fixed_, key_of(*r)) && has_gender(*r, gender) &&
                  score_value(*r) < averages[low];
         });
         if (h == classes_[high].end() || l == classes_[low].end()) continue;
@@ -141,7 +184,7 @@ class PlainEngine {
 
  private:
   Record single_match(const Json& entry, const char* tag) {
-    std::vector<Record> found = match_student(all_s_, entry);
+    std::vector<Record> found = plain_match(all_s_, entry);
     if (found.size() == 1) return found.front();
     const Json* name = field(entry, "이름");
     out_ << tag << " '" << (name ? value_text(*name) : "") << "' 매칭 " << found.size()
@@ -164,10 +207,10 @@ class PlainEngine {
     return size_order().front();
   }
 
-  std::optional<size_t> class_of(const Uid& key) const {
+  std::optional<size_t> class_of(const Key& key) const {
     for (size_t c = 0; c < classes_.size(); ++c) {
       for (const Record& r : classes_[c]) {
-        if (uid(*r) == key) return c;
+        if (key_of(*r) == key) return c;
       }
     }
     return std::nullopt;
@@ -175,7 +218,7 @@ class PlainEngine {
 
   std::vector<Record> all_s_;
   Classes classes_;
-  std::vector<Uid> assigned_, fixed_;
+  std::vector<Key> assigned_, fixed_;
   std::ostream& out_;
 };
 
@@ -278,7 +321,7 @@ TEST(AssignmentReference, EngineMatchesPlainRulesOnRandomRosters) {
         outcome_of([&](std::ostream& out) { return run_assignment(students, n, sep, join, out); });
     Outcome plain = outcome_of([&](std::ostream& out) {
       std::vector<Record> all_s = students;
-      sort_by_score(all_s);
+      plain_sort_by_score(all_s);
       return PlainEngine(all_s, n, out).run(sep, join);
     });
 

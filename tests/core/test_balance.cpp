@@ -13,9 +13,13 @@
 #include "core/assignment.hpp"
 #include "core/numeric.hpp"
 #include "core/placed_students.hpp"
+#include "records.hpp"
 
 namespace hakgeup {
 namespace {
+
+using testing::Names;
+using testing::names_of;
 
 Record student(const std::string& name, const Json& ban, const char* gender, double score) {
   static int64_t number = 0;
@@ -31,17 +35,6 @@ Json group(int id, const std::vector<Record>& members) {
         {{"그룹", id}, {"반", r->at("반")}, {"번호", r->at("번호")}, {"이름", r->at("이름")}});
   }
   return entries;
-}
-
-using Names = std::vector<std::vector<std::string>>;
-
-Names names_of(const Classes& classes) {
-  Names names;
-  for (const ClassList& c : classes) {
-    names.emplace_back();
-    for (const Record& r : c) names.back().push_back(r->at("이름").get<std::string>());
-  }
-  return names;
 }
 
 Json concat(Json a, const Json& b) {

@@ -6,21 +6,15 @@
 #include <memory>
 
 #include "core/numeric.hpp"
+#include "records.hpp"
 
 namespace hakgeup {
 namespace {
 
+using testing::names_of;
+
 Record student(const char* name, Json score) {
   return std::make_shared<const Json>(Json{{"이름", name}, {"성적", std::move(score)}});
-}
-
-std::vector<std::string> names_of(const std::vector<Record>& records) {
-  std::vector<std::string> names;
-  for (const Record& r : records) {
-    const Json* name = field(*r, "이름");
-    names.push_back(name ? value_text(*name) : "");
-  }
-  return names;
 }
 
 TEST(ScoreValue, ReadsEveryKindOfScore) {

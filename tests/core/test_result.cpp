@@ -1,4 +1,5 @@
 #include "core/result.hpp"
+#include "records.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,7 @@
 namespace hakgeup {
 namespace {
 
-Record rec(const char* json) {
-  return std::make_shared<const Json>(Json::parse(json));
-}
+using testing::rec;
 
 std::vector<std::string> keys_of(const Json& object) {
   std::vector<std::string> keys;

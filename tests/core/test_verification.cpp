@@ -1,4 +1,5 @@
 #include "core/verification.hpp"
+#include "records.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 namespace hakgeup {
 namespace {
+
+using testing::rec;
 
 using Texts = std::vector<std::string>;
 
@@ -21,10 +24,6 @@ const std::string SEP_UNCHECKED =
     "(분리 그룹) 이름만으로는 배정된 학생을 가려낼 수 없어 확인하지 못한 항목이 있습니다: ";
 const std::string JOIN_UNCHECKED =
     "(통합 그룹) 이름만으로는 배정된 학생을 가려낼 수 없어 확인하지 못한 항목이 있습니다: ";
-
-Record rec(const Json& json) {
-  return std::make_shared<const Json>(json);
-}
 
 // Students "A" to "F" of former class 1 with numbers 1 to 6 and equal scores.
 Record student(char letter) {
@@ -386,7 +385,7 @@ TEST(VerifyAssignment, InputsOfAnotherShapeFail) {
       {"separation list that is an object", layout("A"), Json::parse(R"({"그룹":1})"), nullptr},
       {"join list that is a text", layout("A"), nullptr, "1그룹"},
       {"join entry that is no object", layout("A"), nullptr, Json::parse(R"([1])")},
-      {"placed element that is no object", {{rec("A")}}, nullptr, nullptr},
+      {"placed element that is no object", {{rec(Json("A"))}}, nullptr, nullptr},
       {"score that is no number", {{rec({{"성적", "높음"}})}}, nullptr, nullptr},
       {"placed number reading as infinity", {{rec({{"번호", "-inf"}})}}, nullptr, nullptr},
       {"group entry class reading as infinity", layout("A"),
