@@ -4,7 +4,7 @@
 import { act, acting, request, send } from "./api.js";
 import { file_name } from "./format.js";
 import { ask, confirm_action } from "./modal.js";
-import { result_matches_groups } from "./result_freshness.js";
+import { made_with_current_groups } from "./result_freshness.js";
 import { read_roster_checks } from "./roster_checks.js";
 import { ROSTER_FORMAT, missing_columns } from "./roster_format.js";
 import { state, update } from "./state.js";
@@ -172,7 +172,7 @@ export async function assign(num_classes) {
   if (!assigned?.reply.ok) return false;
   const { reply, group_status } = assigned;
   update({ result: reply.result, num_classes, undo_remaining: 0, report: null, ...(group_status && { group_status }) });
-  result_matches_groups();
+  update({ result_groups: made_with_current_groups(state) });
   show_done(`${reply.result.stats.length}개 반으로 배정했습니다.`);
   return true;
 }
@@ -219,8 +219,9 @@ export async function balance() {
   });
 }
 
+// Also asked for by Ctrl+Z, which has no button to be disabled.
 export async function undo() {
-  if (!state.result) return;
+  if (!state.result || state.undo_remaining === 0) return;
   const reply = await act("되돌리는 중…", "POST", "/api/undo");
   if (!reply?.ok) return;
   update({ result: reply.result, undo_remaining: reply.remaining, report: null });
@@ -230,8 +231,7 @@ export async function undo() {
 export async function verify() {
   const reply = await act("배정 결과를 검증하는 중…", "GET", "/api/verify");
   if (!reply?.ok) return;
-  update({ report: reply });
-  result_matches_groups();
+  update({ report: reply, result_groups: made_with_current_groups(state) });
 }
 
 export async function save_result() {

@@ -1,14 +1,11 @@
 // What a teacher should know before an assignment, said without stopping it:
 // group members the assignment passes over, groups that cannot be kept with
 // the number of classes, scores it cannot read and students it places in no
-// class. Built from the service's group and score status; shown above the
-// result, open while there is no result yet.
+// class. Worked out from the roster and the service's group and score status.
 
 import { cell_text } from "./format.js";
 import { gender_kind } from "./genders.js";
-import { html, set_html } from "./html.js";
 import { ROSTER_COLUMNS, missing_columns } from "./roster_format.js";
-import { state, subscribe } from "./state.js";
 
 const LISTS = {
   sep: { entries: "sep_data", title: "분리 그룹", rule: "분리 조건" },
@@ -16,74 +13,22 @@ const LISTS = {
 };
 // Students named in one sentence before "외 n명".
 const NAMED = 5;
-const WATCHED = ["student_list", "sep_data", "join_data", "group_status", "unreadable_scores", "num_classes"];
 
-let box;
-let input;
-let shown_text = null;
-let had_result = null;
-
-export function setup_assign_checks(container, classes_input) {
-  box = container;
-  input = classes_input;
-  input.addEventListener("input", render);
-  subscribe((changed) => {
-    if (WATCHED.some((field) => changed.has(field))) render();
-    if (changed.has("result")) open_while_unassigned();
-  });
-}
-
-function render() {
-  const checks = assign_checks(typed_classes());
-  const text = JSON.stringify(checks);
-  if (text === shown_text) return;
-  shown_text = text;
-  box.hidden = checks.length === 0;
-  const errors = checks.filter((check) => check.level === "error").length;
-  set_html(
-    box,
-    checks.length
-      ? html`<details class="assign-checks${errors ? " has-errors" : ""}">
-          <summary><span class="checks-icon" aria-hidden="true">!</span>배정 전에 확인하세요
-            <span class="checks-count">${checks.length}건</span></summary>
-          <ul class="check-list">${checks.map((check) => html`<li class="check-${check.level}">${check.text}</li>`)}</ul>
-        </details>`
-      : html``,
-  );
-  had_result = null;
-  open_while_unassigned();
-}
-
-function open_while_unassigned() {
-  const has_result = Boolean(state.result);
-  if (has_result === had_result) return;
-  had_result = has_result;
-  const details = box.querySelector("details");
-  if (details) details.open = !has_result;
-}
-
-// The number of classes the teacher has typed, else the last one assigned; null when neither is known.
-function typed_classes() {
-  const typed = Number(input.value);
-  if (input.value.trim() !== "" && Number.isInteger(typed) && typed >= 1) return typed;
-  return state.num_classes > 0 ? state.num_classes : null;
-}
-
-// [{ level: "error" | "warning", text }] for the state as it is, with `classes` classes.
-export function assign_checks(classes) {
+// [{ level: "error" | "warning", text }] for the state (the store's fields), with `classes` classes.
+export function assign_checks(state, classes) {
   const students = state.student_list;
   const checks = roster_checks(students, state.unreadable_scores);
-  for (const kind of Object.keys(LISTS)) checks.push(...member_checks(kind));
+  for (const kind of Object.keys(LISTS)) checks.push(...member_checks(state, kind));
   if (classes) {
-    checks.push(...separation_size_checks(classes));
-    checks.push(...join_size_checks(classes, students.length));
+    checks.push(...separation_size_checks(state, classes));
+    checks.push(...join_size_checks(state, classes));
   }
-  checks.push(...contradiction_checks());
+  checks.push(...contradiction_checks(state));
   return checks.filter(Boolean);
 }
 
-function student_label(index, detail) {
-  return `#${index + 1} ${cell_text(state.student_list[index]["이름"])}${detail === undefined ? "" : `(${detail})`}`;
+function student_label(students, index, detail) {
+  return `#${index + 1} ${cell_text(students[index]["이름"])}${detail === undefined ? "" : `(${detail})`}`;
 }
 
 function named(labels) {
@@ -112,7 +57,7 @@ function column_check(students) {
 
 function score_check(students, unreadable) {
   if (!unreadable.length) return null;
-  const labels = unreadable.map((index) => student_label(index, value_detail(students[index]["성적"])));
+  const labels = unreadable.map((index) => student_label(students, index, value_detail(students[index]["성적"])));
   return {
     level: "error",
     text: `성적이 숫자가 아닌 학생이 ${unreadable.length}명 있어 이대로는 배정할 수 없습니다: ${named(labels)}. 명단 파일에서 고친 뒤 다시 불러오세요.`,
@@ -124,7 +69,7 @@ function gender_check(students) {
   if (missing_columns(students).includes("성별")) return null;
   const labels = [];
   students.forEach((student, index) => {
-    if (gender_kind(student["성별"]) === "other") labels.push(student_label(index, value_detail(student["성별"])));
+    if (gender_kind(student["성별"]) === "other") labels.push(student_label(students, index, value_detail(student["성별"])));
   });
   if (!labels.length) return null;
   return {
@@ -134,20 +79,20 @@ function gender_check(students) {
 }
 
 // The entry's group and name as the group panel shows them: "1그룹 권민서".
-function entry_label(kind, position, detail) {
+function entry_label(state, kind, position, detail) {
   const { group } = state.group_status[kind].entries[position];
   const label = group === null ? "" : `${state.group_status[kind].groups[group].label}그룹 `;
   const name = cell_text(state[LISTS[kind].entries][position]["이름"]);
   return `${label}${name}${detail === undefined ? "" : `(${detail})`}`;
 }
 
-function member_checks(kind) {
+function member_checks(state, kind) {
   const { title, rule } = LISTS[kind];
   const unmatched = [];
   const ambiguous = [];
   state.group_status[kind].entries.forEach((entry, position) => {
-    if (entry.matches === 0) unmatched.push(entry_label(kind, position));
-    else if (entry.matches > 1) ambiguous.push(entry_label(kind, position, `${entry.matches}명`));
+    if (entry.matches === 0) unmatched.push(entry_label(state, kind, position));
+    else if (entry.matches > 1) ambiguous.push(entry_label(state, kind, position, `${entry.matches}명`));
   });
   return [
     unmatched.length && {
@@ -162,7 +107,7 @@ function member_checks(kind) {
 }
 
 // Each group of the list with the roster students its entries name, once each.
-function groups_with_students(kind) {
+function groups_with_students(state, kind) {
   const { entries, groups } = state.group_status[kind];
   return groups.map((group) => ({
     label: group.label,
@@ -170,8 +115,8 @@ function groups_with_students(kind) {
   }));
 }
 
-function separation_size_checks(classes) {
-  return groups_with_students("sep")
+function separation_size_checks(state, classes) {
+  return groups_with_students(state, "sep")
     .filter((group) => group.students.length > classes)
     .map((group) => ({
       level: "warning",
@@ -179,9 +124,9 @@ function separation_size_checks(classes) {
     }));
 }
 
-function join_size_checks(classes, roster_size) {
-  const class_size = Math.ceil(roster_size / classes);
-  return groups_with_students("join")
+function join_size_checks(state, classes) {
+  const class_size = Math.ceil(state.student_list.length / classes);
+  return groups_with_students(state, "join")
     .filter((group) => group.students.length > class_size)
     .map((group) => ({
       level: "warning",
@@ -190,8 +135,8 @@ function join_size_checks(classes, roster_size) {
 }
 
 // Students who share a separation group and a join group cannot be kept both apart and together.
-function contradiction_checks() {
-  const join_groups = groups_with_students("join");
+function contradiction_checks(state) {
+  const join_groups = groups_with_students(state, "join");
   const join_groups_of = new Map();
   join_groups.forEach((group, index) => {
     for (const student of group.students) {
@@ -200,7 +145,7 @@ function contradiction_checks() {
     }
   });
   const checks = [];
-  for (const group of groups_with_students("sep")) {
+  for (const group of groups_with_students(state, "sep")) {
     const together = new Map();
     for (const student of group.students) {
       for (const index of join_groups_of.get(student) ?? []) {
@@ -212,7 +157,7 @@ function contradiction_checks() {
       if (students.length < 2) continue;
       checks.push({
         level: "warning",
-        text: `${named(students.map((student) => student_label(student)))} 학생은 분리 ${group.label}그룹과 통합 ${join_groups[index].label}그룹에 함께 있어 두 조건을 모두 지킬 수 없습니다.`,
+        text: `${named(students.map((student) => student_label(state.student_list, student)))} 학생은 분리 ${group.label}그룹과 통합 ${join_groups[index].label}그룹에 함께 있어 두 조건을 모두 지킬 수 없습니다.`,
       });
     }
   }

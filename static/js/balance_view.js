@@ -3,20 +3,16 @@
 // per class, students of one former class crowding a class, and the spread of
 // the class averages. Shown until the result changes again.
 
+import { register_actions } from "./action_registry.js";
 import { html, set_html } from "./html.js";
 import { state, subscribe, update } from "./state.js";
 
 let box;
-let button;
 
-export function setup_balance_view(container, balance_button) {
+export function setup_balance_view(container) {
   box = container;
-  button = balance_button;
-  box.addEventListener("click", (event) => {
-    if (event.target.closest("[data-close-balance]")) update({ balance: null });
-  });
+  register_actions({ "close-balance": () => update({ balance: null }) }, { anytime: true });
   subscribe((changed) => {
-    if (changed.has("result")) button.disabled = !state.result;
     if (changed.has("result") || changed.has("balance")) render();
   });
 }
@@ -49,7 +45,7 @@ function summary_html({ swaps, before, after }) {
     })}</tr>`;
   return html`<header class="balance-head">
       <h2>균형 맞추기</h2><span class="balance-headline">${headline}</span>
-      <button type="button" class="icon-btn" data-close-balance aria-label="균형 맞추기 결과 닫기" title="닫기">×</button>
+      <button type="button" class="icon-btn" data-action="close-balance" aria-label="균형 맞추기 결과 닫기" title="닫기">×</button>
     </header>
     <table class="balance-table">
       <thead><tr><td></td>${measures.map(([label]) => html`<th scope="col">${label}</th>`)}</tr></thead>

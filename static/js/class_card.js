@@ -6,7 +6,8 @@
 import { place_children } from "./children.js";
 import { one_decimal } from "./format.js";
 import { html, set_html } from "./html.js";
-import { new_student_row, show_student_row, student_key } from "./student_row.js";
+import { student_key } from "./student_key.js";
+import { new_student_row, show_student_row } from "./student_row.js";
 
 // The statistics a card shows; "기타" only while some student of the result
 // has a 성별 that is neither 남 nor 여.
@@ -21,10 +22,10 @@ set_html(
     <header class="class-head" draggable="true" title="끌어서 반 순서 바꾸기">
       <span class="grip" aria-hidden="true">⋮⋮</span>
       <h3></h3>
-      <button type="button" class="move-here btn btn-small btn-primary" data-move-here>여기로 옮기기</button>
+      <button type="button" class="move-here btn btn-small btn-primary" data-action="move-here">여기로 옮기기</button>
       <span class="class-order">
-        <button type="button" class="icon-btn" data-shift="-1" title="앞으로">‹</button>
-        <button type="button" class="icon-btn" data-shift="1" title="뒤로">›</button>
+        <button type="button" class="icon-btn" data-action="shift-class" data-shift="-1" title="앞으로">‹</button>
+        <button type="button" class="icon-btn" data-action="shift-class" data-shift="1" title="뒤로">›</button>
       </span>
     </header>
     <dl class="class-stats">${STAT_FIELDS.map((field, index) => html`<div class="stat-${STAT_CLASSES[index]}"><dt>${field}</dt><dd></dd></div>`)}</dl>

@@ -8,6 +8,7 @@ export function cell_text(value) {
 }
 
 // A score or an average with one decimal, as in the result workbook ("95.0").
+// For values the service has rounded already: it does not round as the service does.
 export function one_decimal(value) {
   if (typeof value !== "number" || !Number.isFinite(value)) return "–";
   return value.toFixed(1);

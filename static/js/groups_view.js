@@ -2,8 +2,8 @@
 // are grouped as the assignment groups them, and a member that names no
 // roster student, or several, is marked: both from the service's group status.
 
-import { GROUP_KINDS, add_group_member, clear_group_list, remove_group_member } from "./actions.js";
-import { is_busy } from "./busy.js";
+import { register_actions } from "./action_registry.js";
+import { GROUP_KINDS, add_group_member, clear_all_groups, clear_group_list, remove_group_member } from "./actions.js";
 import { show_field_message, whole_number_in } from "./field_messages.js";
 import { cell_text } from "./format.js";
 import { html, set_html } from "./html.js";
@@ -16,8 +16,8 @@ const PANEL_TEXT = {
 
 let view;
 
-export function setup_groups_view() {
-  view = document.getElementById("view-groups");
+export function setup_groups_view(section) {
+  view = section;
   set_html(
     view,
     html`
@@ -33,10 +33,16 @@ export function setup_groups_view() {
   );
 
   for (const form of view.querySelectorAll(".member-form")) {
-    form.addEventListener("submit", submit_member);
     form.elements.group.addEventListener("input", () => (form.dataset.chosen = "1"));
   }
-  view.addEventListener("click", on_click);
+  register_actions({
+    "add-member": add_member,
+    "remove-member": (button) => remove_group_member(button.dataset.kind, entries_of(button.dataset.kind)[Number(button.dataset.index)]),
+    "clear-list": (button) => clear_group_list(button.dataset.kind),
+    "clear-all-groups": clear_all_groups,
+    "new-group": (button) => start_group(button.dataset.kind, next_group_number(entries_of(button.dataset.kind))),
+    "pick-group": (button) => start_group(button.dataset.kind, button.dataset.group),
+  });
   subscribe((changed) => {
     if (changed.has("student_list")) render_names();
     if (!changed.has("group_status")) return;
@@ -54,11 +60,11 @@ function panel_html(kind) {
           <p class="panel-hint">${PANEL_TEXT[kind].hint}</p>
         </div>
         <div class="panel-tools">
-          <button type="button" class="btn btn-quiet btn-small" data-new-group="${kind}">새 그룹 시작</button>
-          <button type="button" class="btn btn-quiet btn-small" data-clear-list="${kind}">비우기</button>
+          <button type="button" class="btn btn-quiet btn-small" data-action="new-group" data-kind="${kind}">새 그룹 시작</button>
+          <button type="button" class="btn btn-quiet btn-small" data-action="clear-list" data-kind="${kind}">비우기</button>
         </div>
       </header>
-      <form class="member-form" data-kind="${kind}" autocomplete="off" novalidate>
+      <form class="member-form" data-action="add-member" data-kind="${kind}" autocomplete="off" novalidate>
         <label class="field field-group">그룹
           <input name="group" type="number" min="1" step="1" value="1">
         </label>
@@ -71,7 +77,7 @@ function panel_html(kind) {
         <label class="field field-small">번호
           <input name="bun" type="text" inputmode="numeric" placeholder="선택">
         </label>
-        <button type="submit" class="btn btn-primary" data-needs-idle>추가</button>
+        <button type="submit" class="btn btn-primary">추가</button>
       </form>
       <div class="group-list" data-groups="${kind}"></div>
     </section>`;
@@ -154,7 +160,7 @@ function group_html(kind, group) {
     return html`<li class="member${flag ? " is-unsure" : ""}" title="${flag?.hint ?? ""}">
           <span class="member-name">${cell_text(entry["이름"])}</span>${place}
           ${flag ? html`<span class="member-flag">${flag.text}</span>` : ""}
-          <button type="button" class="icon-btn" data-remove="${kind}" data-index="${index}"
+          <button type="button" class="icon-btn" data-action="remove-member" data-kind="${kind}" data-index="${index}"
             aria-label="${cell_text(entry["이름"])} 빼기" title="그룹에서 빼기">×</button>
         </li>`;
   });
@@ -163,17 +169,14 @@ function group_html(kind, group) {
   const pick =
     number === undefined
       ? ""
-      : html`<button type="button" class="btn btn-quiet btn-small" data-pick-group="${kind}" data-group="${number}">이 그룹에 추가</button>`;
+      : html`<button type="button" class="btn btn-quiet btn-small" data-action="pick-group" data-kind="${kind}" data-group="${number}">이 그룹에 추가</button>`;
   return html`<article class="group-card">
       <header><h3>${title}</h3><span class="muted">${group.members.length}명</span>${group.twin ? TWIN_NOTE : ""}${pick}</header>
       <ul class="member-list">${members}</ul>
     </article>`;
 }
 
-async function submit_member(event) {
-  event.preventDefault();
-  if (is_busy()) return;
-  const form = event.currentTarget;
+async function add_member(form) {
   const kind = form.dataset.kind;
   const group = whole_number_in(form.elements.group, {
     min: 1,
@@ -198,20 +201,6 @@ async function submit_member(event) {
     form.elements.bun.value = "";
   }
   form.elements.name.focus();
-}
-
-function on_click(event) {
-  const target = event.target.closest("button");
-  if (!target || is_busy()) return;
-  if (target.dataset.remove) {
-    remove_group_member(target.dataset.remove, entries_of(target.dataset.remove)[Number(target.dataset.index)]);
-  } else if (target.dataset.clearList) {
-    clear_group_list(target.dataset.clearList);
-  } else if (target.dataset.newGroup) {
-    start_group(target.dataset.newGroup, next_group_number(entries_of(target.dataset.newGroup)));
-  } else if (target.dataset.pickGroup) {
-    start_group(target.dataset.pickGroup, target.dataset.group);
-  }
 }
 
 function start_group(kind, number) {

@@ -27,6 +27,6 @@ export function report_html(report) {
         ? html`<span class="verdict verdict-warning">주의 ${warnings}건</span>`
         : html`<span class="verdict verdict-success">모든 조건 통과</span>`;
   return html`<header class="report-head"><h2>검증 결과</h2>${verdict}
-      <button type="button" class="icon-btn" data-close-report aria-label="검증 결과 닫기" title="닫기">×</button></header>
+      <button type="button" class="icon-btn" data-action="close-report" aria-label="검증 결과 닫기" title="닫기">×</button></header>
     <ul class="report-list">${items}</ul>`;
 }

@@ -2,8 +2,8 @@
 // class to another place, or do both from the keyboard (choose a student,
 // then the class it goes to; the arrow buttons move a class one place).
 
+import { may_run, register_actions, register_shortcut, run_action } from "./action_registry.js";
 import { move_student, reorder_classes } from "./actions.js";
-import { is_busy } from "./busy.js";
 import { warn_of_broken_groups } from "./group_marks.js";
 import { student_of } from "./student_row.js";
 
@@ -28,7 +28,17 @@ let mark_frame = 0;
 
 export function setup_result_moves(class_grid) {
   grid = class_grid;
-  grid.addEventListener("click", on_grid_click);
+  register_actions({
+    "select-student": (row) => select(row.getAttribute("aria-selected") === "true" ? null : row),
+    "move-here": (button) => {
+      if (selected) move(selected.student, selected.from, class_index_of(button), true);
+    },
+    "shift-class": shift_class,
+    "move-student": move,
+    "reorder-classes": reorder_classes,
+  });
+  register_actions({ "cancel-selection": cancel_selection }, { anytime: true });
+  register_shortcut("Escape", "cancel-selection", { in_text_fields: true });
   grid.addEventListener("keydown", on_grid_key);
   grid.addEventListener("dragstart", on_drag_start);
   grid.addEventListener("dragover", on_drag_over);
@@ -37,7 +47,7 @@ export function setup_result_moves(class_grid) {
 }
 
 // Cancels a pending keyboard move; true when there was one.
-export function cancel_selection() {
+function cancel_selection() {
   if (!selected) return false;
   select(null);
   return true;
@@ -90,11 +100,6 @@ function select(row) {
   row.closest(".class-card").classList.add("is-source");
 }
 
-function move_selected_to(target_index) {
-  const { student, from } = selected;
-  move(student, from, target_index, true);
-}
-
 // from and to count classes from 0.
 function move(student, from, to, focus) {
   moved = { student, to, focus };
@@ -103,23 +108,13 @@ function move(student, from, to, focus) {
   });
 }
 
-function on_grid_click(event) {
-  if (is_busy()) return;
-  const shift = event.target.closest("[data-shift]");
-  if (shift) {
-    const index = class_index_of(shift);
-    const step = Number(shift.dataset.shift);
-    const target = index + step;
-    focus_after_render = `.class-card[data-class="${target}"] [data-shift="${step}"]`;
-    reorder_classes(index, step < 0 ? target : target + 1);
-    return;
-  }
-  if (event.target.closest("[data-move-here]") && selected) {
-    move_selected_to(class_index_of(event.target));
-    return;
-  }
-  const row = event.target.closest("li[data-name]");
-  if (row) select(row.getAttribute("aria-selected") === "true" ? null : row);
+// The arrow buttons of a class head move the class one place.
+function shift_class(button) {
+  const index = class_index_of(button);
+  const step = Number(button.dataset.shift);
+  const target = index + step;
+  focus_after_render = `.class-card[data-class="${target}"] [data-shift="${step}"]`;
+  reorder_classes(index, step < 0 ? target : target + 1);
 }
 
 function on_grid_key(event) {
@@ -134,17 +129,17 @@ function on_grid_key(event) {
     next.focus();
   } else if (event.key === "Enter" || event.key === " ") {
     event.preventDefault();
-    if (!is_busy()) select(row.getAttribute("aria-selected") === "true" ? null : row);
+    run_action("select-student", row);
   }
 }
 
 function on_drag_start(event) {
-  if (is_busy()) {
+  const row = event.target.closest?.("li[data-name]");
+  const head = event.target.closest?.(".class-head");
+  if (!may_run(row ? "move-student" : "reorder-classes")) {
     event.preventDefault();
     return;
   }
-  const row = event.target.closest?.("li[data-name]");
-  const head = event.target.closest?.(".class-head");
   if (row) {
     dragging = { kind: "student", student: student_of(row), from: class_index_of(row) };
     event.dataTransfer.setData("text/plain", row.dataset.name);
@@ -200,12 +195,12 @@ function on_drop(event) {
   const place = drop_place(event);
   const source = dragging;
   end_drag();
-  if (!place || is_busy()) return;
+  if (!place) return;
   event.preventDefault();
   if (source.kind === "student") {
-    move(source.student, source.from, place.index, false);
+    run_action("move-student", source.student, source.from, place.index, false);
   } else if (place.gap !== source.index && place.gap !== source.index + 1) {
-    reorder_classes(source.index, place.gap);
+    run_action("reorder-classes", source.index, place.gap);
   }
 }
 

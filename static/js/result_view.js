@@ -1,20 +1,22 @@
 // The assignment result: one card per class with its statistics and students,
-// the two charts and the verification report. The hand adjustments live in
-// result_moves.js, the group marks in group_marks.js, the search in
-// result_search.js, the mark of a result older than its groups in
-// result_freshness.js and the printed lists in print_view.js.
+// the two charts and the verification report. The view sets up its own parts:
+// the checks before an assignment (assign_checks_view.js), the balance summary
+// (balance_view.js), the hand adjustments (result_moves.js), the group marks
+// (group_marks.js), the search (result_search.js) and the printed lists
+// (print_view.js).
 
-import { assign } from "./actions.js";
-import { is_busy } from "./busy.js";
+import { register_actions, register_shortcut } from "./action_registry.js";
+import { assign, balance, save_result, undo, verify } from "./actions.js";
+import { setup_assign_checks } from "./assign_checks_view.js";
+import { setup_balance_view } from "./balance_view.js";
 import { SPREAD_LIMIT, average_spread, averages_chart, gender_chart } from "./charts.js";
 import { ClassGrid } from "./class_grid.js";
 import { whole_number_in } from "./field_messages.js";
 import { one_decimal } from "./format.js";
-import { setup_group_marks, show_marks, take_group_status } from "./group_marks.js";
+import { show_marks } from "./group_marks.js";
 import { html, set_html } from "./html.js";
 import { print_result, setup_print_view } from "./print_view.js";
 import { report_html } from "./report_view.js";
-import { setup_result_freshness } from "./result_freshness.js";
 import { result_shown, setup_result_moves } from "./result_moves.js";
 import { setup_result_search, show_hits } from "./result_search.js";
 import { state, subscribe, update } from "./state.js";
@@ -23,17 +25,17 @@ let view;
 let class_grid;
 let charts;
 
-export function setup_result_view() {
-  view = document.getElementById("view-result");
+export function setup_result_view(section) {
+  view = section;
   set_html(
     view,
     html`
     <div class="view-head result-head">
-      <form class="assign-form" id="assign-form" novalidate>
+      <form class="assign-form" id="assign-form" data-action="assign" novalidate>
         <label class="field field-inline">학급 수
           <input id="num-classes" name="num_classes" type="number" min="1" step="1" placeholder="예: 8">
         </label>
-        <button type="submit" class="btn btn-primary" data-needs-idle>
+        <button type="submit" class="btn btn-primary">
           <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M7 5l12 7-12 7z"/></svg>배정 실행
         </button>
       </form>
@@ -48,7 +50,7 @@ export function setup_result_view() {
         <button type="button" class="btn" data-action="verify" id="verify-button">
           <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M5 12.5l4.5 4.5L19 7.5"/></svg>검증
         </button>
-        <button type="button" class="btn" id="print-button" title="반마다 A4 한 장씩 인쇄">
+        <button type="button" class="btn" data-action="print" id="print-button" title="반마다 A4 한 장씩 인쇄">
           <svg viewBox="0 0 24 24" aria-hidden="true"><path d="M7 9V4h10v5M7 17H5a1 1 0 01-1-1v-6a1 1 0 011-1h14a1 1 0 011 1v6a1 1 0 01-1 1h-2M7 14h10v6H7z"/></svg>인쇄
         </button>
         <button type="button" class="btn btn-accent" data-action="save-result" id="save-button">
@@ -100,31 +102,25 @@ export function setup_result_view() {
   const grid = view.querySelector("#class-grid");
   class_grid = new ClassGrid(grid);
   charts = [averages_chart(view.querySelector("#chart-averages")), gender_chart(view.querySelector("#chart-gender"))];
-  view.querySelector("#assign-form").addEventListener("submit", submit_assign);
-  view.querySelector("#report").addEventListener("click", (event) => {
-    if (event.target.closest("[data-close-report]")) update({ report: null });
-  });
+  setup_assign_checks(view.querySelector("#assign-checks"), view.querySelector("#num-classes"));
+  setup_balance_view(view.querySelector("#balance-summary"));
   setup_result_moves(grid);
-  setup_group_marks(class_grid);
   setup_result_search(class_grid, view.querySelector("#result-search"), view.querySelector("#result-found"));
-  setup_result_freshness(view.querySelector("#result-stale"));
   setup_print_view();
-  view.querySelector("#print-button").addEventListener("click", () => {
-    if (!is_busy()) print_result();
-  });
+  register_actions({ assign: submit_assign, balance, undo, verify, print: print_result, "save-result": save_result });
+  register_actions({ "close-report": () => update({ report: null }) }, { anytime: true });
+  register_shortcut("Ctrl+Z", "undo");
   subscribe((changed) => {
-    if (changed.has("group_status")) take_group_status(state.group_status, state.result?.list);
     if (changed.has("result")) render_result();
-    else if (changed.has("group_status")) show_marks(state.result?.list);
+    else if (changed.has("group_placement")) show_marks(class_grid.cards);
+    if (changed.has("result_stale")) view.querySelector("#result-stale").hidden = !state.result_stale;
     if (changed.has("report")) render_report();
     if (changed.has("num_classes") && state.num_classes > 0) view.querySelector("#num-classes").value = state.num_classes;
     if (changed.has("result") || changed.has("undo_remaining")) render_buttons();
   });
 }
 
-function submit_assign(event) {
-  event.preventDefault();
-  if (is_busy()) return;
+function submit_assign() {
   const classes = whole_number_in(view.querySelector("#num-classes"), {
     min: 1,
     missing: "학급 수를 입력하세요.",
@@ -135,6 +131,7 @@ function submit_assign(event) {
 
 function render_buttons() {
   const has_result = Boolean(state.result);
+  view.querySelector("#balance-button").disabled = !has_result;
   view.querySelector("#undo-button").disabled = !has_result || state.undo_remaining === 0;
   view.querySelector("#undo-count").textContent = state.undo_remaining ? String(state.undo_remaining) : "";
   view.querySelector("#verify-button").disabled = !has_result;
@@ -168,7 +165,7 @@ function render_result() {
     genders.show(stats.map((row, index) => ({ label: row["학급"], ...figures[index] })));
     view.querySelector("#legend-other").hidden = !figures.some(({ others }) => others > 0);
   }
-  show_marks(result?.list);
+  show_marks(class_grid.cards);
   show_hits();
   result_shown();
   performance.measure("result-render", "result-render-start");

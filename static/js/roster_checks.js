@@ -6,11 +6,6 @@
 
 import { request } from "./api.js";
 
-export const NO_GROUP_STATUS = {
-  sep: { entries: [], groups: [] },
-  join: { entries: [], groups: [] },
-};
-
 // { group_status, unreadable_scores } for the roster and lists the service holds now.
 export async function read_roster_checks() {
   const [group_status, score_status] = await Promise.all([

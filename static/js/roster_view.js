@@ -34,8 +34,8 @@ let frame = 0;
 // Roster positions of the scores the assignment cannot read.
 let unreadable = new Set();
 
-export function setup_roster_view() {
-  view = document.getElementById("view-roster");
+export function setup_roster_view(section) {
+  view = section;
   set_html(
     view,
     html`
@@ -74,7 +74,7 @@ export function setup_roster_view() {
       </div>
     </div>`,
   );
-  scroller = document.getElementById("content");
+  scroller = view.closest(".content");
   table = view.querySelector(".roster-table");
   rows_box = view.querySelector("#roster-rows");
   search = view.querySelector("#roster-search");

@@ -5,20 +5,16 @@
 import { cell_text, score_text } from "./format.js";
 import { gender_kind } from "./genders.js";
 import { html, set_html } from "./html.js";
+import { key_of } from "./student_key.js";
 
 const prototype = document.createElement("template");
 set_html(
   prototype,
-  html`<li role="option" aria-selected="false" draggable="true" tabindex="-1"><span class="s-no"></span><span class="s-name"></span><span class="s-marks"></span><span class="s-sex"></span><span class="s-score"></span><span class="s-orig"></span></li>`,
+  html`<li role="option" aria-selected="false" draggable="true" tabindex="-1" data-action="select-student"><span class="s-no"></span><span class="s-name"></span><span class="s-marks"></span><span class="s-sex"></span><span class="s-score"></span><span class="s-orig"></span></li>`,
 );
 
 // The texts each row element shows now.
 const shown = new WeakMap();
-
-// Which student a result row is: rows with equal keys may share an element.
-export function student_key(row) {
-  return key_of(String(row["기존반"] ?? ""), String(row["기존번호"] ?? ""), cell_text(row["이름"]));
-}
 
 // Everything a row shows, as one text: rows with equal texts look the same.
 export function student_text(row) {
@@ -30,10 +26,6 @@ export function student_text(row) {
 export function student_of(element) {
   const [, name, , , former_class, former_number] = shown.get(element);
   return { name, former_class, former_number, key: key_of(former_class, former_number, name) };
-}
-
-function key_of(former_class, former_number, name) {
-  return `${former_class}\u0000${former_number}\u0000${name}`;
 }
 
 export function new_student_row(row) {

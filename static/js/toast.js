@@ -2,12 +2,17 @@
 // stay long enough to be read and can be closed; confirmations and neutral
 // notes go soon.
 
+import { register_actions } from "./action_registry.js";
 import { html, set_html } from "./html.js";
 
 const MAX_TOASTS = 4;
 const CONFIRMATION_MS = 3500;
 const PROBLEM_MS = 12000;
 const TOAST_ICONS = { problem: "!", done: "✓", note: "i" };
+
+export function setup_toasts() {
+  register_actions({ "close-toast": (button) => button.closest(".toast").remove() }, { anytime: true });
+}
 
 export function show_problem(message) {
   show(message, "problem");
@@ -31,9 +36,8 @@ function show(message, kind) {
     toast,
     html`<span class="toast-icon" aria-hidden="true">${TOAST_ICONS[kind]}</span>
     <span class="toast-text">${message}</span>
-    <button type="button" class="toast-close" aria-label="알림 닫기">×</button>`,
+    <button type="button" class="toast-close" data-action="close-toast" aria-label="알림 닫기">×</button>`,
   );
-  toast.querySelector(".toast-close").addEventListener("click", () => toast.remove());
   box.append(toast);
   while (box.children.length > MAX_TOASTS) box.firstElementChild.remove();
   setTimeout(() => toast.remove(), kind === "problem" ? PROBLEM_MS : CONFIRMATION_MS);

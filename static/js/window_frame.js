@@ -1,10 +1,11 @@
 // The window's own title bar and edges: the window has no frame of its own,
 // so minimising, maximising, closing, moving and resizing go through the service.
 
+import { register_actions } from "./action_registry.js";
 import { request } from "./api.js";
+import { state, subscribe, update } from "./state.js";
 import { show_problem } from "./toast.js";
 
-let maximized = false;
 // The smallest size the window takes, as the service reports it once the page
 // has started. Should the service not answer, nothing is kept to here: the
 // window keeps to its smallest size itself.
@@ -12,21 +13,29 @@ let smallest_size = null;
 
 export function setup_window_frame() {
   smallest_size = request("GET", "/api/window/min_size").catch(() => ({ w: 0, h: 0 }));
-  document.getElementById("win-minimize").addEventListener("click", () => send("/api/window/minimize"));
-  document.getElementById("win-maximize").addEventListener("click", toggle_maximize);
-  document.getElementById("win-close").addEventListener("click", () => send("/api/window/close"));
+  register_actions(
+    {
+      "window-minimize": () => send("/api/window/minimize"),
+      "window-maximize": toggle_maximize,
+      "window-close": () => send("/api/window/close"),
+    },
+    { anytime: true },
+  );
+  subscribe((changed) => {
+    if (changed.has("window_maximized")) render_maximize_button();
+  });
 
   const bar = document.getElementById("titlebar");
   bar.addEventListener("dblclick", (event) => {
     if (!event.target.closest("button")) toggle_maximize();
   });
   bar.addEventListener("pointerdown", (event) => {
-    if (event.button !== 0 || event.target.closest("button") || maximized) return;
+    if (event.button !== 0 || event.target.closest("button") || state.window_maximized) return;
     follow_pointer(event, bar, (bounds, dx, dy) => ({ ...bounds, x: bounds.x + dx, y: bounds.y + dy }));
   });
   for (const edge of document.querySelectorAll("[data-edge]")) {
     edge.addEventListener("pointerdown", (event) => {
-      if (event.button !== 0 || maximized) return;
+      if (event.button !== 0 || state.window_maximized) return;
       follow_pointer(event, edge, (bounds, dx, dy, smallest) => resized(bounds, smallest, edge.dataset.edge, dx, dy));
     });
   }
@@ -42,13 +51,15 @@ async function send(path, body) {
 }
 
 async function toggle_maximize() {
-  if (!(await send("/api/window/toggle_maximize"))) return;
-  maximized = !maximized;
+  if (await send("/api/window/toggle_maximize")) update({ window_maximized: !state.window_maximized });
+}
+
+function render_maximize_button() {
   const button = document.getElementById("win-maximize");
-  const label = maximized ? "이전 크기로" : "최대화";
+  const label = state.window_maximized ? "이전 크기로" : "최대화";
   button.title = label;
   button.setAttribute("aria-label", label);
-  button.classList.toggle("is-maximized", maximized);
+  button.classList.toggle("is-maximized", state.window_maximized);
 }
 
 // The bounds after dragging one edge or corner by (dx, dy), never below the

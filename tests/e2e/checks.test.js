@@ -97,7 +97,7 @@ test("the page marks and warns before an assignment", { timeout: 180000 }, async
         title: card.querySelector("h3").textContent,
         twin: card.querySelector(".group-twin")?.textContent ?? "",
         // The form adds whole numbers, so only a group with a number id takes them.
-        can_add: card.querySelector("[data-pick-group]") !== null,
+        can_add: card.querySelector("[data-action=pick-group]") !== null,
         members: [...card.querySelectorAll(".member")].map((member) => [
           member.querySelector(".member-name").textContent,
           member.querySelector(".member-flag")?.textContent ?? "",

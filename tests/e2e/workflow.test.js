@@ -355,7 +355,7 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
   });
 
   await t.test("a reload restores the result, the groups and the file name", async () => {
-    await page.click("[data-close-report]");
+    await page.click("[data-action=close-report]");
     await drawn(page);
     const classes = [await names_in_class(0), await names_in_class(1), await names_in_class(2)];
     const markup = await result_markup();
@@ -372,11 +372,11 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
 
   await t.test("emptying the group lists asks first", async () => {
     await page.click("#tab-groups");
-    await page.click('[data-clear-list="sep"]');
+    await page.click('[data-action=clear-list][data-kind=sep]');
     await page.locator("#modal .modal-actions button").click();
     assert.equal(await page.locator('[data-groups="sep"] .member').count(), 2);
 
-    await page.click('[data-clear-list="sep"]');
+    await page.click('[data-action=clear-list][data-kind=sep]');
     await page.locator("#modal .modal-choices button").click();
     await page.locator('[data-groups="sep"] .member').first().waitFor({ state: "detached" });
     assert.equal(await page.locator('[data-groups="join"] .member').count(), 2);
