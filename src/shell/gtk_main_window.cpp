@@ -52,20 +52,22 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 
 }  // namespace
 
-GtkMainWindow::GtkMainWindow(const std::optional<WindowPosition>& position)
-    : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), web_view_(webkit_web_view_new()) {
+GtkMainWindow::GtkMainWindow(const WindowPlacement& placement)
+    : minimum_(placement.size),
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      web_view_(webkit_web_view_new()) {
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_set_title(window, WINDOW_TITLE);
-  gtk_window_set_default_size(window, WINDOW_WIDTH, WINDOW_HEIGHT);
+  gtk_window_set_default_size(window, to_gint(minimum_.w), to_gint(minimum_.h));
   GdkGeometry minimum{};
-  minimum.min_width = WINDOW_WIDTH;
-  minimum.min_height = WINDOW_HEIGHT;
+  minimum.min_width = to_gint(minimum_.w);
+  minimum.min_height = to_gint(minimum_.h);
   gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
   // No frame and no system title bar: the page draws its own and moves the
   // window through the service. Nothing in the window starts a drag by the
   // window system.
   gtk_window_set_decorated(window, FALSE);
-  if (position) gtk_window_move(window, to_gint(position->x), to_gint(position->y));
+  if (const auto& at = placement.position) gtk_window_move(window, to_gint(at->x), to_gint(at->y));
   gtk_container_add(GTK_CONTAINER(window_), web_view_);
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(decide_policy), nullptr);
 
@@ -122,8 +124,8 @@ void GtkMainWindow::resize(int64_t w, int64_t h) {
   // The window never goes below its minimum size. Asking GTK for less leaves
   // the outcome to a race between GTK's size hints and the window manager, so
   // the request itself is raised to the minimum.
-  const int gw = std::max(to_gint(w), static_cast<int>(WINDOW_WIDTH));
-  const int gh = std::max(to_gint(h), static_cast<int>(WINDOW_HEIGHT));
+  const int gw = std::max(to_gint(w), to_gint(minimum_.w));
+  const int gh = std::max(to_gint(h), to_gint(minimum_.h));
   run_on_main_thread([this, gw, gh] { gtk_window_resize(live_window(), gw, gh); });
 }
 

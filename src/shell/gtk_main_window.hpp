@@ -16,9 +16,10 @@ inline constexpr const char* WINDOW_TITLE = "학급편성 프로그램";
 
 class GtkMainWindow : public Window {
  public:
-  // Creates the window, not yet shown, on the GTK main thread after gtk_init.
-  // Destroying the window ends the GTK event loop.
-  explicit GtkMainWindow(const std::optional<WindowPosition>& position);
+  // Creates the window, not yet shown, on the GTK main thread after gtk_init,
+  // with the placement's size as its start size and its smallest. Destroying
+  // the window ends the GTK event loop.
+  explicit GtkMainWindow(const WindowPlacement& placement);
   GtkMainWindow(const GtkMainWindow&) = delete;
   GtkMainWindow& operator=(const GtkMainWindow&) = delete;
 
@@ -32,6 +33,7 @@ class GtkMainWindow : public Window {
   Bounds bounds() override;
   void move(int64_t x, int64_t y) override;
   void resize(int64_t w, int64_t h) override;
+  WindowSize minimum_size() override { return minimum_; }
   std::optional<std::string> open_dialog() override;
   std::optional<std::string> save_dialog(const std::string& initial_file) override;
 
@@ -41,6 +43,7 @@ class GtkMainWindow : public Window {
   std::optional<std::string> choose_file(GtkFileChooserAction action,
                                          const std::string& initial_file);
 
+  const WindowSize minimum_;
   GtkWidget* window_;  // null once destroyed
   GtkWidget* web_view_;
 };

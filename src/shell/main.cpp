@@ -49,13 +49,13 @@ int main() {
   }
   load_configs(service.state);
 
-  std::optional<WindowPosition> position;
+  WindowPlacement placement;
   try {
-    position = centred_position(list_screens());
+    placement = window_placement(list_screens());
   } catch (const std::exception& error) {
     std::cout << "화면 위치 계산 예외: " << error.what() << std::endl;
   }
-  GtkMainWindow window(position);
+  GtkMainWindow window(placement);
   service.main_window = &window;
 
   // The address is taken already, so the page's first request waits for the

@@ -8,10 +8,18 @@ namespace hakgeup {
 
 namespace {
 
+// The screen's size, and its work area relative to the screen's top left corner.
 ScreenSize size_of(GdkMonitor* monitor) {
   GdkRectangle geometry;
   gdk_monitor_get_geometry(monitor, &geometry);
-  return {.width = geometry.width, .height = geometry.height};
+  GdkRectangle work;
+  gdk_monitor_get_workarea(monitor, &work);
+  return {.width = geometry.width,
+          .height = geometry.height,
+          .work_area = ScreenArea{.x = work.x - geometry.x,
+                                  .y = work.y - geometry.y,
+                                  .width = work.width,
+                                  .height = work.height}};
 }
 
 }  // namespace

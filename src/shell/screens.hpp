@@ -7,8 +7,8 @@
 
 namespace hakgeup {
 
-// Every screen's size in the units of window positions, the primary screen
-// first. Throws when there is no display. Needs gtk_init.
+// Every screen's size and work area in the units of window positions, the
+// primary screen first. Throws when there is no display. Needs gtk_init.
 std::vector<ScreenSize> list_screens();
 
 }  // namespace hakgeup

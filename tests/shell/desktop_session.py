@@ -88,14 +88,27 @@ def wait_until(condition, timeout, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
-class VirtualDisplay:
-    """Xvfb with one screen, and openbox as window manager unless told not to."""
+# An openbox configuration that keeps `bottom` pixels free at the foot of the
+# screen, as a task bar does: the screen's work area ends above it.
+OPENBOX_TASK_BAR = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>{bottom}</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+"""
 
-    def __init__(self, width=1920, height=1080, window_manager=True):
+
+class VirtualDisplay:
+    """Xvfb with one screen, and openbox as window manager unless told not to;
+    with `task_bar` the window manager keeps that many pixels at the foot of
+    the screen free."""
+
+    def __init__(self, width=1920, height=1080, window_manager=True, task_bar=0):
         self.size = (width, height)
         self.window_manager = window_manager
+        self.task_bar = task_bar
         self.env = None
         self._processes = []
+        self._config = None
 
     def __enter__(self):
         read_end, write_end = os.pipe()
@@ -119,8 +132,15 @@ class VirtualDisplay:
         return self
 
     def _start_openbox(self):
+        arguments = ["openbox", "--sm-disable"]
+        if self.task_bar:
+            config = tempfile.NamedTemporaryFile("w", suffix=".xml", prefix="hakgeup-openbox-")
+            config.write(OPENBOX_TASK_BAR.format(bottom=self.task_bar))
+            config.flush()
+            self._config = config  # removed when the display ends
+            arguments += ["--config-file", config.name]
         with tempfile.TemporaryFile() as log:
-            openbox = _spawn(["openbox", "--sm-disable"], env=self.env,
+            openbox = _spawn(arguments, env=self.env,
                              stdout=subprocess.DEVNULL, stderr=log)
             self._processes.append(openbox)
 
@@ -135,6 +155,9 @@ class VirtualDisplay:
         for process in reversed(self._processes):
             _end(process)
         self._processes.clear()
+        if self._config:
+            self._config.close()
+            self._config = None
 
     @staticmethod
     def _read_display_number(fd):
@@ -173,11 +196,12 @@ class VirtualDisplay:
     def screenshot(self, path):
         self.run("import", "-window", "root", str(path))
 
-    def colour_count(self, window, height=None):
-        """How many distinct colours the window shows now, in its top `height`
-        rows or all of it."""
+    def colour_count(self, window, height=None, at_bottom=False):
+        """How many distinct colours the window shows now, in its top (or with
+        `at_bottom` its bottom) `height` rows, or all of it."""
         x, y, w, h = self.geometry(window)
-        out = self.run("import", "-window", "root", "-crop", f"{w}x{height or h}+{x}+{y}",
+        top = y + h - height if height and at_bottom else y
+        out = self.run("import", "-window", "root", "-crop", f"{w}x{height or h}+{x}+{top}",
                        "+repage", "-format", "%k", "info:")
         return int(out.strip() or 0)
 
@@ -246,6 +270,12 @@ class DesktopProgram:
 
     def post(self, path, body=None, timeout=30):
         """(status, parsed JSON reply or None)."""
+        return self.request("POST", path, body, timeout)
+
+    def get(self, path, timeout=30):
+        return self.request("GET", path, None, timeout)
+
+    def request(self, method, path, body, timeout):
         headers = {}
         data = None
         if body is not None:
@@ -253,7 +283,7 @@ class DesktopProgram:
             headers["Content-Type"] = "application/json"
         connection = http.client.HTTPConnection(HOST, PORT, timeout=timeout)
         try:
-            connection.request("POST", path, body=data, headers=headers)
+            connection.request(method, path, body=data, headers=headers)
             response = connection.getresponse()
             raw = response.read()
         finally:

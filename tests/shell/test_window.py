@@ -182,10 +182,43 @@ class MainWindowTest(unittest.TestCase):
 
 
 class SmallScreenTest(unittest.TestCase):
-    def test_window_keeps_its_size_below_the_bottom_edge(self):
-        with VirtualDisplay(1366, 768) as display, DesktopProgram(display) as program:
-            window = program.wait_for_window()
-            self.assertEqual(display.geometry(window), (48, 0, 1270, 800))
+    """A laptop's 1366x768 screen, with and without a task bar: the window and
+    its smallest size fit the work area, so the page's status bar is on the
+    screen, also when the window is maximised."""
+
+    def test_window_fits_the_work_area(self):
+        cases = [
+            # task bar height, window geometry at start
+            (0, (48, 0, 1270, 768)),
+            (40, (48, 0, 1270, 728)),
+        ]
+        for task_bar, expected in cases:
+            with self.subTest(task_bar=task_bar), \
+                    VirtualDisplay(1366, 768, task_bar=task_bar) as display, \
+                    DesktopProgram(display) as program:
+                window = program.wait_for_window()
+                program.wait_for_service()
+                wait_until(lambda: display.geometry(window) == expected, 10,
+                           what=f"geometry {expected}")
+                width, height = expected[2:]
+                self.assertIn(f"minimum size: {width} by {height}",
+                              display.property(window, "WM_NORMAL_HINTS"))
+                status, reply = program.get("/api/window/min_size")
+                self.assertEqual((status, reply), (200, {"w": width, "h": height}))
+
+                # The status bar, the page's last row, is drawn on the screen.
+                program.wait_for_page(window)
+                wait_until(lambda: display.colour_count(window, 20, at_bottom=True) > 4, 10,
+                           what="the status bar")
+                display.screenshot(BUILD_DIR / f"shell-laptop-{task_bar}.png")
+
+                # A smaller size asked for stops at the fitted minimum.
+                program.post("/api/window/set_bounds", {"x": 0, "y": 0, "w": 900, "h": 600})
+                wait_until(lambda: display.geometry(window) == (0, 0, width, height), 10,
+                           what="the smallest size")
+                program.post("/api/window/toggle_maximize")
+                wait_until(lambda: display.geometry(window) == (0, 0, 1366, 768 - task_bar), 10,
+                           what="maximised within the work area")
 
 
 if __name__ == "__main__":

@@ -8,10 +8,15 @@
 
 namespace hakgeup {
 
-// The window's size when it opens, and the smallest it may become. The page
-// learns it from GET /api/window/min_size.
+// The window's size when it opens, and the smallest it may become, where the
+// screen holds it; on a smaller screen the window fits the screen instead. The
+// page learns the smallest size from GET /api/window/min_size.
 inline constexpr int64_t WINDOW_WIDTH = 1270;
 inline constexpr int64_t WINDOW_HEIGHT = 800;
+
+struct WindowSize {
+  int64_t w = WINDOW_WIDTH, h = WINDOW_HEIGHT;
+};
 
 struct Bounds {
   int64_t x = 0, y = 0, w = 0, h = 0;
@@ -29,6 +34,8 @@ class Window {
   virtual Bounds bounds() = 0;
   virtual void move(int64_t x, int64_t y) = 0;
   virtual void resize(int64_t w, int64_t h) = 0;
+  // The smallest size the window takes; a resize to less is raised to it.
+  virtual WindowSize minimum_size() { return {}; }
   // The window's own file dialogs, filter "Excel Files (*.xlsx)": the chosen
   // path, or nullopt when the user cancelled. Throw when no dialog could be shown.
   virtual std::optional<std::string> open_dialog() = 0;

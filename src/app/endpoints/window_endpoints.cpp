@@ -110,8 +110,10 @@ Json api_win_set_bounds(Service& service, Request& request) {
   return ok_reply();
 }
 
-Json api_win_min_size(Service&, Request&) {
-  return Json{{"w", WINDOW_WIDTH}, {"h", WINDOW_HEIGHT}};
+Json api_win_min_size(Service& service, Request&) {
+  const WindowSize smallest =
+      service.main_window ? service.main_window->minimum_size() : WindowSize{};
+  return Json{{"w", smallest.w}, {"h", smallest.h}};
 }
 
 }  // namespace hakgeup

@@ -174,6 +174,19 @@ TEST(GetBounds, ReportsTheWindowOrTheStartSize) {
   EXPECT_EQ(api_win_get_bounds(service, request).dump(), R"({"x":-50,"y":0,"w":900,"h":600})");
 }
 
+TEST(MinSize, ReportsTheWindowsSmallestSizeOrTheUsualOne) {
+  Service service;
+  Request request = Request("GET", "", "");
+  EXPECT_EQ(api_win_min_size(service, request).dump(), R"({"w":1270,"h":800})");
+
+  // A window fitted to a laptop's work area below its task bar.
+  class FittedWindow : public RecordingWindow {
+    WindowSize minimum_size() override { return {.w = 1270, .h = 728}; }
+  } window;
+  service.main_window = &window;
+  EXPECT_EQ(api_win_min_size(service, request).dump(), R"({"w":1270,"h":728})");
+}
+
 // Close ends the whole process, so each case runs in a child process.
 class Close : public ::testing::Test {
  protected:
