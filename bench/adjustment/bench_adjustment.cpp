@@ -31,19 +31,17 @@ Record make_student(int i) {
 // An assignment of STUDENTS students whose history holds SNAPSHOTS snapshots,
 // all saved once, as after a session of manual changes.
 std::unique_ptr<Service> adjusted_service() {
+  std::vector<Record> roster;
+  Classes classes(CLASSES);
+  for (int i = 0; i < STUDENTS; ++i) {
+    roster.push_back(make_student(i));
+    classes[i % CLASSES].push_back(roster.back());
+  }
+  const auto snapshot = std::make_shared<const Snapshot>(classes);
   auto service = std::make_unique<Service>();
   State& state = service->state;
-  state.num_classes = CLASSES;
-  state.class_data.resize(CLASSES);
-  for (int i = 0; i < STUDENTS; ++i) {
-    state.student_list.push_back(make_student(i));
-    state.class_data[i % CLASSES].push_back(state.student_list.back());
-  }
-  for (int i = 0; i < SNAPSHOTS; ++i) {
-    auto snapshot = std::make_shared<Snapshot>();
-    snapshot->classes = state.class_data;
-    state.history.push_back(std::move(snapshot));
-  }
+  state.restore_roster({std::nullopt, std::move(roster)});
+  state.restore_assignment({CLASSES, std::move(classes), {SNAPSHOTS, snapshot}});
   save_configs(state);
   return service;
 }
@@ -57,9 +55,7 @@ void BM_MoveStudent(benchmark::State& run) {
     Request request("POST", "application/json", body);
     benchmark::DoNotOptimize(api_move_student(*service, request));
     run.PauseTiming();  // back to SNAPSHOTS snapshots and the student in class 1, on disk too
-    state.class_data = state.history.back()->classes;
-    state.history.pop_back();
-    save_configs(state);
+    state.undo();
     run.ResumeTiming();
   }
   run.counters["snapshots"] = SNAPSHOTS;
@@ -74,10 +70,7 @@ void BM_Undo(benchmark::State& run) {
     Request request("POST", "application/json", "");
     benchmark::DoNotOptimize(api_undo(*service, request));
     run.PauseTiming();  // back to SNAPSHOTS snapshots, on disk too
-    auto snapshot = std::make_shared<Snapshot>();
-    snapshot->classes = state.class_data;
-    state.history.push_back(std::move(snapshot));
-    save_configs(state);
+    state.replace_class_lists(state.class_data());
     run.ResumeTiming();
   }
   run.counters["snapshots"] = SNAPSHOTS;

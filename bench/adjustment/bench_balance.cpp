@@ -55,8 +55,7 @@ void BM_BalanceEndpoint(benchmark::State& run) {
   const Classes classes = assigned_grade(static_cast<int>(run.range(0)));
   for (auto _ : run) {
     run.PauseTiming();  // back to the assignment as the rule left it
-    service.state.class_data = classes;
-    service.state.history.clear();
+    service.state.restore_assignment({CLASSES, classes, {}});
     run.ResumeTiming();
     Request request("POST", "application/json", "{}");
     benchmark::DoNotOptimize(api_balance(service, request));

@@ -56,11 +56,11 @@ std::vector<Record> small_roster() {
 // A service with a roster, and with an assignment when `assigned`.
 void prepare(Service& service, bool assigned) {
   for (const char* name : STATE_FILES) std::filesystem::remove(name);
-  service.state.student_list = small_roster();
+  State& state = service.state;
+  state.restore_roster({std::nullopt, small_roster()});
   if (assigned) {
-    service.state.num_classes = 3;
-    service.state.class_data =
-        run_assignment(service.state.student_list, 3, Json::array(), Json::array());
+    state.restore_assignment(
+        {3, run_assignment(state.student_list(), 3, Json::array(), Json::array()), {}});
   }
 }
 

@@ -5,7 +5,7 @@ import threading
 import time
 import unittest
 
-from endpoint_fixtures import student, workdir_files, write_assignment_cache
+from endpoint_fixtures import student, workdir_files, write_assignment_cache, write_state_file
 from harness import REPO, ServerTestCase
 from service_support import assert_wire_form, use_roster
 
@@ -88,12 +88,15 @@ class StatusTest(ServerTestCase):
         self.assertEqual(self.server.get("/api/sep_data").json, [])
 
     def test_an_uncaught_failure_is_500_with_its_trace_and_the_service_goes_on(self):
-        bad = student(1, 1, "가", score="많음")
-        write_assignment_cache(self.server.workdir, [[bad]])
-        reply = self.server.get("/api/init")
+        # A group entry whose 반 reads as infinity cannot be checked.
+        write_state_file(self.server.workdir, "sep_config.json",
+                         [{"그룹": 1, "반": "inf", "번호": 1, "이름": "가"}])
+        write_assignment_cache(self.server.workdir, [[student(1, 1, "가")]])
+        self.assertEqual(self.server.get("/api/init").status, 200)
+        reply = self.server.get("/api/verify")
         self.assertEqual(reply.status, 500)
         self.assertTrue(reply.headers["Content-Type"].startswith("text/html"))
-        self.assertIn("GET /api/init", self.server.stderr())
+        self.assertIn("GET /api/verify", self.server.stderr())
         self.assertEqual(self.server.get("/api/sep_data").status, 200)  # the lock was released
 
 

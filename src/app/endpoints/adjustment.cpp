@@ -57,7 +57,7 @@ Json api_move_student(Service& service, Request& request) {
   State& state = service.state;
   if (*from == *to) return result_reply(state._get_result_data());
 
-  const auto class_count = static_cast<int64_t>(state.class_data.size());
+  const auto class_count = static_cast<int64_t>(state.class_data().size());
   const auto in_range = [&](int64_t k) { return k >= 1 && k <= class_count; };
   if (!in_range(*from) || !in_range(*to)) {
     if (class_count == 0) return refusal(NO_ASSIGNMENT);
@@ -77,7 +77,7 @@ Json api_reorder_classes(Service& service, Request& request) {
 
   State& state = service.state;
   Json result = state.reorder_classes(*src, *tgt);
-  const auto class_count = static_cast<int64_t>(state.class_data.size());
+  const auto class_count = static_cast<int64_t>(state.class_data().size());
   return Json{{"ok", true},
               {"result", std::move(result)},
               {"src_class", *src + 1},
@@ -85,7 +85,7 @@ Json api_reorder_classes(Service& service, Request& request) {
 }
 
 Json api_undo_count(Service& service, Request&) {
-  return Json{{"remaining", static_cast<int64_t>(service.state.history.size())}};
+  return Json{{"remaining", static_cast<int64_t>(service.state.history().size())}};
 }
 
 Json api_undo(Service& service, Request&) {
@@ -93,7 +93,7 @@ Json api_undo(Service& service, Request&) {
   Json result = state.undo();
   return Json{{"ok", true},
               {"result", std::move(result)},
-              {"remaining", static_cast<int64_t>(state.history.size())}};
+              {"remaining", static_cast<int64_t>(state.history().size())}};
 }
 
 }  // namespace hakgeup

@@ -21,13 +21,14 @@ Json measures_reply(const BalanceMeasures& m) {
 Json api_balance(Service& service, Request& request) {
   if (!body_object(request)) return refusal(BODY_NOT_AN_OBJECT);
   State& state = service.state;
-  if (state.class_data.empty()) return refusal(NO_ASSIGNMENT);
+  if (state.class_data().empty()) return refusal(NO_ASSIGNMENT);
 
-  BalanceProposal proposal = propose_balance(state.class_data, state.sep_data, state.join_data);
+  BalanceProposal proposal =
+      propose_balance(state.class_data(), state.sep_data(), state.join_data());
   Json result = proposal.swaps > 0 ? state.replace_class_lists(std::move(proposal.classes))
                                    : state._get_result_data();
   return Json{{"ok", true},
-              {"remaining", static_cast<int64_t>(state.history.size())},
+              {"remaining", static_cast<int64_t>(state.history().size())},
               {"result", std::move(result)},
               {"balance",
                {{"swaps", proposal.swaps},

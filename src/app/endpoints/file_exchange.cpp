@@ -52,7 +52,7 @@ Json api_load_excel(Service& service, Request& request) {
     State& state = service.state;
     state.replace_roster(*path, std::move(roster));
     Json data = Json::array();
-    for (const Record& student : state.student_list) data.push_back(*student);
+    for (const Record& student : state.student_list()) data.push_back(*student);
     return Json{{"ok", true}, {"data", std::move(data)}, {"filename", path_file_name(*path)}};
   });
 }
@@ -73,11 +73,10 @@ Json api_save_excel(Service& service, Request&) {
       _ask_save_file(service.main_window, "반배정 결과 엑셀 저장", "반배정결과.xlsx");
   if (!path) return refusal(SAVE_CANCELLED);
   return reply_or_refusal("api_save_excel", "결과 엑셀 파일을 저장하지 못했습니다: " + *path, [&] {
-    // The build puts the classes into name order and renews full_result, so the
-    // workbook shows the class lists as they now stand, manual changes included.
-    State& state = service.state;
+    // The class lists as they now stand, manual changes included.
+    const State& state = service.state;
     const Json result = state._get_result_data();
-    save_assignment_excel(*path, state.full_result, state.num_classes, result.at("stats"));
+    save_assignment_excel(*path, result.at("list"), state.num_classes(), result.at("stats"));
     return path_reply(*path);
   });
 }

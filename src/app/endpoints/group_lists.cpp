@@ -15,7 +15,7 @@ namespace hakgeup {
 namespace {
 
 struct GroupList {
-  Json State::*entries;
+  GroupListKind kind;
   const char* reply_member;     // the reply member that carries the list
   const char* already_present;  // the refusal of a student the list holds already
 };
@@ -25,8 +25,9 @@ constexpr const char* NOT_PLAIN =
     "학생 항목의 값은 글자, 숫자, 참/거짓, null 가운데 하나여야 합니다. 목록이나 객체는 넣을 수 "
     "없습니다.";
 
-const GroupList SEPARATION{&State::sep_data, "sep_data", "이미 분리 그룹에 추가된 학생입니다."};
-const GroupList JOIN{&State::join_data, "join_data", "이미 통합 그룹에 추가된 학생입니다."};
+const GroupList SEPARATION{GroupListKind::separation, "sep_data",
+                           "이미 분리 그룹에 추가된 학생입니다."};
+const GroupList JOIN{GroupListKind::join, "join_data", "이미 통합 그룹에 추가된 학생입니다."};
 
 // Two entries name the same student for these lists when their normalised 반 and
 // 번호 and their trimmed names are equal; the group plays no part.
@@ -41,15 +42,15 @@ EntryKey entry_key(const Json& entry) {
 }
 
 Json list_reply(const GroupList& list, const State& state) {
-  return Json{{"ok", true}, {list.reply_member, state.*list.entries}};
+  return Json{{"ok", true}, {list.reply_member, state.group_list(list.kind)}};
 }
 
 // GET answers the list itself, POST replaces it by the body, DELETE empties it.
 Json list_endpoint(const GroupList& list, Service& service, Request& request) {
   State& state = service.state;
-  if (request.method == "GET") return state.*list.entries;
+  if (request.method == "GET") return state.group_list(list.kind);
   if (request.method == "DELETE") {
-    state.replace_group_list(list.entries, Json::array());
+    state.replace_group_list(list.kind, Json::array());
     return ok_reply();
   }
   const Json& body = request.json();
@@ -58,18 +59,18 @@ Json list_endpoint(const GroupList& list, Service& service, Request& request) {
         "그룹 목록 형식이 올바르지 않습니다. 학생 항목(JSON 객체)의 배열로 보내 주세요.");
   }
   if (!is_group_list(body)) return refusal(NOT_PLAIN);
-  state.replace_group_list(list.entries, body);
+  state.replace_group_list(list.kind, body);
   return ok_reply();
 }
 
 Json add_entry(const GroupList& list, Service& service, Request& request) {
   State& state = service.state;
-  if (state.student_list.empty()) return refusal("학생 명단이 로드되지 않았습니다.");
+  if (state.student_list().empty()) return refusal("학생 명단이 로드되지 않았습니다.");
   const Json* entry = body_object(request);
   if (!entry) return refusal(BODY_NOT_AN_OBJECT);
   if (!is_plain_entry(*entry)) return refusal(NOT_PLAIN);
 
-  const std::vector<Record> matches = match_student(state.student_list, *entry);
+  const std::vector<Record> matches = match_student(state.student_list(), *entry);
   const std::string name = text_or_empty(*entry, "이름");  // as sent, for messages
   if (matches.empty()) return refusal("'" + name + "' 학생을 찾을 수 없습니다.");
   if (matches.size() > 1) {
@@ -82,7 +83,7 @@ Json add_entry(const GroupList& list, Service& service, Request& request) {
                 {"candidates", std::move(candidates)}};
   }
 
-  const Json& entries = state.*list.entries;
+  const Json& entries = state.group_list(list.kind);
   const EntryKey key = entry_key(*entry);
   if (std::any_of(entries.begin(), entries.end(),
                   [&](const Json& e) { return entry_key(e) == key; })) {
@@ -90,7 +91,7 @@ Json add_entry(const GroupList& list, Service& service, Request& request) {
   }
   Json added = entries;
   added.push_back(*entry);
-  state.replace_group_list(list.entries, std::move(added));
+  state.replace_group_list(list.kind, std::move(added));
   return list_reply(list, state);
 }
 
@@ -101,10 +102,10 @@ Json remove_entry(const GroupList& list, Service& service, Request& request) {
   State& state = service.state;
   const EntryKey key = entry_key(*body);
   Json kept = Json::array();
-  for (const Json& entry : state.*list.entries) {
+  for (const Json& entry : state.group_list(list.kind)) {
     if (entry_key(entry) != key) kept.push_back(entry);
   }
-  state.replace_group_list(list.entries, std::move(kept));
+  state.replace_group_list(list.kind, std::move(kept));
   return list_reply(list, state);
 }
 

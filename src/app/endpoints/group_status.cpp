@@ -97,9 +97,9 @@ Json status_of(const std::vector<Record>& roster, const std::vector<Record>& pla
 
 Json api_group_status(Service& service, Request&) {
   const State& state = service.state;
-  const std::vector<Record> placed = placed_in_row_order(state.class_data);
-  return Json{{"sep", status_of(state.student_list, placed, state.sep_data)},
-              {"join", status_of(state.student_list, placed, state.join_data)}};
+  const std::vector<Record> placed = placed_in_row_order(state.class_data());
+  return Json{{"sep", status_of(state.student_list(), placed, state.sep_data())},
+              {"join", status_of(state.student_list(), placed, state.join_data())}};
 }
 
 }  // namespace hakgeup

@@ -30,7 +30,7 @@ bool score_reads(const Record& student) {
 }  // namespace
 
 Json api_score_status(Service& service, Request&) {
-  const std::vector<Record>& roster = service.state.student_list;
+  const std::vector<Record>& roster = service.state.student_list();
   Json unreadable = Json::array();
   for (size_t i = 0; i < roster.size(); ++i) {
     if (!score_reads(roster[i])) unreadable.push_back(i);

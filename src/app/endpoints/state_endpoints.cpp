@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/endpoints/endpoint_replies.hpp"
-#include "app/state/persistence.hpp"
 #include "app/state/whole_number.hpp"
 #include "core/verification.hpp"
 #include "xlsx/roster_reader.hpp"
@@ -32,11 +31,11 @@ bool is_drive_letter(char c) {
 // loaded last; nullopt when there is neither.
 std::optional<std::vector<Record>> roster_for_assignment(const State& state) {
   std::error_code missing;
-  if (state.file_path && !state.file_path->empty() &&
-      std::filesystem::exists(*state.file_path, missing)) {
-    return read_student_excel(*state.file_path);
+  const std::optional<std::string>& path = state.file_path();
+  if (path && !path->empty() && std::filesystem::exists(*path, missing)) {
+    return read_student_excel(*path);
   }
-  if (!state.student_list.empty()) return state.student_list;
+  if (!state.student_list().empty()) return state.student_list();
   return std::nullopt;
 }
 
@@ -74,16 +73,16 @@ std::string path_file_name(const std::string& path) {
 
 Json api_init(Service& service, Request&) {
   State& state = service.state;
-  load_configs(state);
+  state.reload();
   Json reply = Json::object();
-  reply["sep_data"] = state.sep_data;
-  reply["join_data"] = state.join_data;
+  reply["sep_data"] = state.sep_data();
+  reply["join_data"] = state.join_data();
   Json students = Json::array();
-  for (const Record& student : state.student_list) students.push_back(*student);
+  for (const Record& student : state.student_list()) students.push_back(*student);
   reply["student_list"] = std::move(students);
-  reply["num_classes"] = state.num_classes;
-  reply["filename"] = state.file_path ? path_file_name(*state.file_path) : "";
-  reply["result"] = state.class_data.empty() ? Json(nullptr) : state._get_result_data();
+  reply["num_classes"] = state.num_classes();
+  reply["filename"] = state.file_path() ? path_file_name(*state.file_path()) : "";
+  reply["result"] = state.class_data().empty() ? Json(nullptr) : state._get_result_data();
   return reply;
 }
 
@@ -99,7 +98,7 @@ Json api_assign(Service& service, Request& request) {
 
 Json api_verify(Service& service, Request&) {
   const State& state = service.state;
-  return verify_assignment(state.class_data, state.sep_data, state.join_data);
+  return verify_assignment(state.class_data(), state.sep_data(), state.join_data());
 }
 
 }  // namespace hakgeup

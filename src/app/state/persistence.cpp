@@ -5,7 +5,6 @@
 #include <functional>
 #include <initializer_list>
 #include <iostream>
-#include <map>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -21,32 +20,10 @@ namespace hakgeup {
 
 namespace {
 
-// Nesting level of a snapshot inside the assignment cache: the cache object,
-// its "history" array, the snapshot.
-constexpr int SNAPSHOT_DEPTH = 2;
-
 // The largest state file that is read. A district of 10,000 students whose
 // undo history holds 300 snapshots keeps an assignment cache of about 0.46 GB;
 // a larger file is taken as unreadable and is not loaded.
 constexpr size_t MAX_STATE_FILE_BYTES = size_t{1} << 30;
-
-// The records of a list (the roster, one class) and the class lists, laid out
-// as the state-file form lays out arrays, from the shared records themselves.
-void append_records(std::string& out, const std::vector<Record>& records, int depth) {
-  append_state_lines(out, records, depth, "[]",
-                     [&](const Record& r, int d) { append_state_text(out, *r, d); });
-}
-
-void append_classes(std::string& out, const Classes& classes, int depth) {
-  append_state_lines(out, classes, depth, "[]",
-                     [&](const ClassList& records, int d) { append_records(out, records, d); });
-}
-
-const std::string& snapshot_text(const Snapshot& snapshot) {
-  if (snapshot.state_text.empty())
-    append_classes(snapshot.state_text, snapshot.classes, SNAPSHOT_DEPTH);
-  return snapshot.state_text;
-}
 
 // The text of a cache file: text of its own, and kept texts inserted at
 // positions of it. The assignment cache is written around the kept texts of
@@ -85,28 +62,34 @@ void append_cache_object(std::string& out, std::initializer_list<CacheMember> me
 // The bytes last read from or written to a cache file, with the fields of the
 // working state that they stand for. init re-reads every state file on each
 // request; bytes equal to these are taken from here instead of being parsed.
-struct KnownCache {
-  CacheText text;
-  State fields;
+template <class Fields>
+class KnownCache {
+ public:
+  explicit KnownCache(const char* name) : name_(name) {}
+
+  void remember(CacheText text, Fields fields) {
+    std::lock_guard lock(mutex_);
+    text_ = std::move(text);
+    fields_ = std::move(fields);
+  }
+
+  // The fields when the file still holds the bytes last read or written,
+  // compared without reading the whole file into memory.
+  std::optional<Fields> fields_if_unchanged() const {
+    std::lock_guard lock(mutex_);
+    if (!fields_ || !file_holds(name_, text_.pieces())) return std::nullopt;
+    return fields_;
+  }
+
+ private:
+  const char* name_;
+  mutable std::mutex mutex_;
+  CacheText text_;
+  std::optional<Fields> fields_;
 };
 
-std::mutex known_caches_lock;
-std::map<std::string, KnownCache, std::less<>> known_caches;
-
-void remember(const char* name, KnownCache cache) {
-  std::lock_guard lock(known_caches_lock);
-  known_caches.insert_or_assign(name, std::move(cache));
-}
-
-// The fields of the cache file `name` when it still holds the bytes last read
-// or written, compared without reading the whole file into memory.
-std::optional<State> known_fields(const char* name) {
-  std::lock_guard lock(known_caches_lock);
-  const auto known = known_caches.find(name);
-  if (known == known_caches.end() || !file_holds(name, known->second.text.pieces()))
-    return std::nullopt;
-  return known->second.fields;
-}
+KnownCache<StoredRoster> known_roster(CONFIG_STUDENT);
+KnownCache<StoredAssignment> known_assignment(CONFIG_ASSIGN);
 
 void write_group_file(const char* name, const Json& group_list) {
   const std::string text = to_state_text(group_list);
@@ -116,16 +99,13 @@ void write_group_file(const char* name, const Json& group_list) {
 
 void write_student_cache(const State& state) {
   CacheText text;
-  const Json file_path = state.file_path ? Json(*state.file_path) : Json(nullptr);
+  const Json file_path = state.file_path() ? Json(*state.file_path()) : Json(nullptr);
   append_cache_object(
-      text.own,
-      {{"file_path", [&](int depth) { append_state_text(text.own, file_path, depth); }},
-       {"student_list", [&](int depth) { append_records(text.own, state.student_list, depth); }}});
+      text.own, {{"file_path", [&](int depth) { append_state_text(text.own, file_path, depth); }},
+                 {"student_list",
+                  [&](int depth) { append_records(text.own, state.student_list(), depth); }}});
   update_file(CONFIG_STUDENT, text.pieces());
-  State fields;
-  fields.file_path = state.file_path;
-  fields.student_list = state.student_list;
-  remember(CONFIG_STUDENT, {std::move(text), std::move(fields)});
+  known_roster.remember(std::move(text), {state.file_path(), state.student_list()});
 }
 
 // The snapshots of the history are written from their kept texts, so a save
@@ -133,24 +113,20 @@ void write_student_cache(const State& state) {
 void write_assignment_cache(const State& state) {
   CacheText text;
   const auto append_snapshot = [&](const SnapshotPtr& snapshot, int) {
-    text.insertions.emplace_back(text.own.size(), snapshot_text(*snapshot));
+    text.insertions.emplace_back(text.own.size(), snapshot->state_text());
   };
   append_cache_object(
       text.own,
-      {{"num_classes", [&](int) { text.own += std::to_string(state.num_classes); }},
-       {"class_data", [&](int depth) { append_classes(text.own, state.class_data, depth); }},
-       {"full_result", [&](int depth) { append_state_text(text.own, state.full_result, depth); }},
+      {{"num_classes", [&](int) { text.own += std::to_string(state.num_classes()); }},
+       {"class_data", [&](int depth) { append_classes(text.own, state.class_data(), depth); }},
+       {"full_result", [&](int depth) { append_state_text(text.own, state.full_result(), depth); }},
        {"history", [&](int depth) {
-          append_state_lines(text.own, state.history, depth, "[]", append_snapshot);
+          append_state_lines(text.own, state.history(), depth, "[]", append_snapshot);
         }}});
   update_file(CONFIG_ASSIGN, text.pieces());
   // The snapshot texts inserted stay alive in the kept history.
-  State fields;
-  fields.num_classes = state.num_classes;
-  fields.class_data = state.class_data;
-  fields.full_result = state.full_result;
-  fields.history = state.history;
-  remember(CONFIG_ASSIGN, {std::move(text), std::move(fields)});
+  known_assignment.remember(std::move(text),
+                            {state.num_classes(), state.class_data(), state.history()});
 }
 
 // --- reading -------------------------------------------------------------
@@ -281,41 +257,42 @@ Classes to_classes(Json lists, RecordPool& pool) {
   return classes;
 }
 
-std::optional<State> student_cache_fields(Json cache) {
+std::optional<StoredRoster> student_cache_fields(Json cache) {
   if (!is_student_cache(cache)) return std::nullopt;
-  State fields;
+  StoredRoster fields;
   fields.student_list = to_records(take_member(cache, "student_list", Json::array()));
   const Json path = take_member(cache, "file_path", nullptr);
   if (path.is_string()) fields.file_path = path.get<std::string>();
   return fields;
 }
 
-std::optional<State> assignment_cache_fields(Json cache) {
+std::optional<StoredAssignment> assignment_cache_fields(Json cache) {
   if (!is_assignment_cache(cache) || !classes_agree(cache)) return std::nullopt;
-  State fields;
+  StoredAssignment fields;
   fields.num_classes = take_member(cache, "num_classes", 0).get<int64_t>();
   RecordPool pool;
   fields.class_data = to_classes(take_member(cache, "class_data", Json::array()), pool);
-  fields.full_result = take_member(cache, "full_result", Json::array());
   for (Json& snapshot : take_member(cache, "history", Json::array())) {
     fields.history.push_back(
-        std::make_shared<const Snapshot>(Snapshot{to_classes(std::move(snapshot), pool), {}}));
+        std::make_shared<const Snapshot>(to_classes(std::move(snapshot), pool)));
   }
   return fields;
 }
 
 // The fields that a cache file sets, or nullopt when it is missing, unreadable
 // or not of its kind.
-std::optional<State> read_cache(const char* name, std::optional<State> (*fields_of)(Json)) {
-  if (auto known = known_fields(name)) return known;
+template <class Fields>
+std::optional<Fields> read_cache(const char* name, KnownCache<Fields>& known,
+                                 std::optional<Fields> (*fields_of)(Json)) {
+  if (auto fields = known.fields_if_unchanged()) return fields;
   std::optional<std::string> text = read_whole_file(name, MAX_STATE_FILE_BYTES);
   if (!text) return std::nullopt;
-  std::optional<State> fields;
+  std::optional<Fields> fields;
   try {
     fields = fields_of(parse_json(*text));
   } catch (const JsonSyntaxError&) {
   }
-  if (fields) remember(name, {{std::move(*text), {}}, *fields});
+  if (fields) known.remember({std::move(*text), {}}, *fields);
   return fields;
 }
 
@@ -323,10 +300,10 @@ std::optional<State> read_cache(const char* name, std::optional<State> (*fields_
 
 void save_configs(const State& state) {
   try {
-    write_group_file(CONFIG_SEP, state.sep_data);
-    write_group_file(CONFIG_JOIN, state.join_data);
-    if (!state.student_list.empty()) write_student_cache(state);
-    if (!state.class_data.empty()) {
+    write_group_file(CONFIG_SEP, state.sep_data());
+    write_group_file(CONFIG_JOIN, state.join_data());
+    if (!state.student_list().empty()) write_student_cache(state);
+    if (!state.class_data().empty()) {
       write_assignment_cache(state);
     } else {
       remove_file(CONFIG_ASSIGN);
@@ -337,17 +314,21 @@ void save_configs(const State& state) {
 }
 
 void load_configs(State& state) {
-  if (auto sep = read_group_file(CONFIG_SEP)) state.sep_data = std::move(*sep);
-  if (auto join = read_group_file(CONFIG_JOIN)) state.join_data = std::move(*join);
-  if (auto cache = read_cache(CONFIG_STUDENT, student_cache_fields)) {
-    state.student_list = std::move(cache->student_list);
-    state.file_path = std::move(cache->file_path);
+  if (auto sep = read_group_file(CONFIG_SEP)) {
+    state.restore_group_list(GroupListKind::separation, std::move(*sep));
   }
-  if (auto cache = read_cache(CONFIG_ASSIGN, assignment_cache_fields)) {
-    state.num_classes = cache->num_classes;
-    state.class_data = std::move(cache->class_data);
-    state.full_result = std::move(cache->full_result);
-    state.history = std::move(cache->history);
+  if (auto join = read_group_file(CONFIG_JOIN)) {
+    state.restore_group_list(GroupListKind::join, std::move(*join));
+  }
+  if (auto cache = read_cache(CONFIG_STUDENT, known_roster, student_cache_fields)) {
+    state.restore_roster(std::move(*cache));
+  }
+  if (auto cache = read_cache(CONFIG_ASSIGN, known_assignment, assignment_cache_fields)) {
+    try {
+      state.restore_assignment(std::move(*cache));
+    } catch (const UserError&) {
+      // A record whose score is not a number: the assignment cache is unreadable.
+    }
   }
 }
 

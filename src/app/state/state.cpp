@@ -10,54 +10,61 @@
 
 namespace hakgeup {
 
-Json State::_get_result_data() {
-  Json result = build_result(class_data);
-  full_result = result.at("list");
-  return result;
+const Json& State::group_list(GroupListKind kind) const {
+  return kind == GroupListKind::separation ? sep_data_ : join_data_;
+}
+
+Json& State::group_list_field(GroupListKind kind) {
+  return kind == GroupListKind::separation ? sep_data_ : join_data_;
+}
+
+Json State::_get_result_data() const {
+  Classes in_name_order = class_data_;  // already in name order: the sort keeps it
+  return build_result(in_name_order);
 }
 
 void State::replace_roster(std::string path, std::vector<Record> roster) {
-  file_path = std::move(path);
-  student_list = std::move(roster);
-  class_data.clear();
-  full_result = Json::array();
-  history.clear();
+  file_path_ = std::move(path);
+  student_list_ = std::move(roster);
+  class_data_.clear();
+  full_result_ = Json::array();
+  history_.clear();
   save_configs(*this);
 }
 
 Json State::assign(const std::vector<Record>& roster, int64_t classes) {
   // The state files never hold a number of classes apart from the class
   // lists, so an existing assignment keeps its own number should the run fail.
-  if (class_data.empty()) num_classes = classes;
-  class_data = run_assignment(roster, classes, sep_data, join_data);
-  num_classes = classes;
-  history.clear();
+  if (class_data_.empty()) num_classes_ = classes;
+  class_data_ = run_assignment(roster, classes, sep_data_, join_data_);
+  num_classes_ = classes;
+  history_.clear();
   return rebuilt_and_saved();
 }
 
 Json State::move_student(size_t from, size_t to,
                          const std::function<bool(const Record&)>& is_moved) {
   take_snapshot();
-  ClassList& source = class_data[from];
+  ClassList& source = class_data_[from];
   const auto found = std::find_if(source.begin(), source.end(), is_moved);
   if (found != source.end()) {
     Record student = *found;
     source.erase(found);
-    class_data[to].push_back(std::move(student));
+    class_data_[to].push_back(std::move(student));
   }
   return rebuilt_and_saved();
 }
 
 Json State::reorder_classes(int64_t src, int64_t gap) {
-  const auto count = static_cast<int64_t>(class_data.size());
+  const auto count = static_cast<int64_t>(class_data_.size());
   if (src >= 0 && src < count && gap >= 0 && gap <= count) {
     // Taking the class out first shifts the gaps behind it one place forward.
     const int64_t insert_at = src < gap ? gap - 1 : gap;
     if (insert_at != src) {
       take_snapshot();
-      ClassList moved = std::move(class_data[src]);
-      class_data.erase(class_data.begin() + src);
-      class_data.insert(class_data.begin() + insert_at, std::move(moved));
+      ClassList moved = std::move(class_data_[src]);
+      class_data_.erase(class_data_.begin() + src);
+      class_data_.insert(class_data_.begin() + insert_at, std::move(moved));
     }
   }
   return rebuilt_and_saved();
@@ -65,37 +72,62 @@ Json State::reorder_classes(int64_t src, int64_t gap) {
 
 Json State::replace_class_lists(Classes classes) {
   take_snapshot();
-  class_data = std::move(classes);
+  class_data_ = std::move(classes);
   return rebuilt_and_saved();
 }
 
 Json State::undo() {
-  if (!history.empty()) {
-    class_data = history.back()->classes;
-    history.pop_back();
+  if (!history_.empty()) {
+    class_data_ = history_.back()->classes();
+    history_.pop_back();
   }
   return rebuilt_and_saved();
 }
 
-void State::replace_group_list(Json State::*list, Json entries) {
-  this->*list = std::move(entries);
+void State::replace_group_list(GroupListKind kind, Json entries) {
+  group_list_field(kind) = std::move(entries);
   save_configs(*this);
 }
 
 void State::clear_group_lists() {
-  sep_data = Json::array();
-  join_data = Json::array();
+  sep_data_ = Json::array();
+  join_data_ = Json::array();
   save_configs(*this);
 }
 
+void State::reload() {
+  load_configs(*this);
+}
+
+void State::restore_group_list(GroupListKind kind, Json entries) {
+  group_list_field(kind) = std::move(entries);
+}
+
+void State::restore_roster(StoredRoster roster) {
+  file_path_ = std::move(roster.file_path);
+  student_list_ = std::move(roster.student_list);
+}
+
+void State::restore_assignment(StoredAssignment assignment) {
+  Json result = build_result(assignment.class_data);
+  num_classes_ = assignment.num_classes;
+  class_data_ = std::move(assignment.class_data);
+  full_result_ = std::move(result.at("list"));
+  history_ = std::move(assignment.history);
+}
+
 void State::take_snapshot() {
-  auto snapshot = std::make_shared<Snapshot>();
-  snapshot->classes = class_data;
-  history.push_back(std::move(snapshot));
+  history_.push_back(std::make_shared<const Snapshot>(class_data_));
+}
+
+Json State::rebuild() {
+  Json result = build_result(class_data_);
+  full_result_ = result.at("list");
+  return result;
 }
 
 Json State::rebuilt_and_saved() {
-  Json result = _get_result_data();
+  Json result = rebuild();
   save_configs(*this);
   return result;
 }

@@ -4,45 +4,53 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/state/snapshot.hpp"
 #include "core/value.hpp"
 
 namespace hakgeup {
 
-// One entry of the undo history: class_data as it stood just before a change
-// of the class lists. Never changed after it is taken; it shares the immutable
-// student records with class_data, so taking one copies pointers only.
-struct Snapshot {
-  Classes classes;
-  // The snapshot as it stands inside the assignment cache, formatted on its
-  // first save and reused by every later one (empty until then).
-  mutable std::string state_text;
+// The separation list (members go to different classes) or the join list
+// (members go to one class).
+enum class GroupListKind { separation, join };
+
+// The fields that the student cache holds.
+struct StoredRoster {
+  std::optional<std::string> file_path;
+  std::vector<Record> student_list;
 };
-using SnapshotPtr = std::shared_ptr<const Snapshot>;
 
-// The fields are open to the state files, which write and read them all. The
-// endpoints change the state through the operations below, each of which
-// writes the state files before it returns (save_configs: a failed write is
-// reported and not passed on). An operation that returns Json returns the
-// result build of the class lists it leaves.
-struct State {
-  std::optional<std::string> file_path;  // roster workbook last opened, as the dialog gave it
+// The fields that the assignment cache holds. Its result rows are not among
+// them: they follow from the class lists.
+struct StoredAssignment {
   int64_t num_classes = 0;
-  Classes class_data;                // the current assignment; empty: none
-  std::vector<SnapshotPtr> history;  // oldest first
-  Json sep_data = Json::array();     // separation group entries as the page sent them
-  Json join_data = Json::array();    // join group entries
-  Json full_result = Json::array();  // result rows of the latest result build
-  std::vector<Record> student_list;  // the roster in sheet row order
+  Classes class_data;
+  std::vector<SnapshotPtr> history;
+};
 
-  // The result build: the assignment result of class_data, which it leaves in
-  // name order, with its result rows kept in full_result. Changes nothing else
-  // and writes no state file.
-  Json _get_result_data();
+// The fields are read by name and changed only by the operations below. Each
+// operation that changes the state writes the state files before it returns
+// (save_configs: a failed write is reported and not passed on); restoring the
+// state from its files writes nothing. The class lists are always in name
+// order and full_result holds their result rows. An operation that returns
+// Json returns the assignment result of the class lists it leaves.
+class State {
+ public:
+  const std::optional<std::string>& file_path() const { return file_path_; }
+  int64_t num_classes() const { return num_classes_; }
+  const Classes& class_data() const { return class_data_; }
+  const std::vector<SnapshotPtr>& history() const { return history_; }  // oldest first
+  const Json& sep_data() const { return sep_data_; }
+  const Json& join_data() const { return join_data_; }
+  const Json& group_list(GroupListKind kind) const;
+  const Json& full_result() const { return full_result_; }
+  const std::vector<Record>& student_list() const { return student_list_; }
+
+  // The result build: the assignment result of class_data.
+  Json _get_result_data() const;
 
   // A new roster, read from the workbook at `path`, ends the assignment: the
   // class lists, their result rows and the undo history go. The group lists
@@ -75,17 +83,42 @@ struct State {
   // no change to take back nothing is restored. Saved in every case.
   Json undo();
 
-  // Replaces one group list (&State::sep_data or &State::join_data).
-  void replace_group_list(Json State::*list, Json entries);
+  // Replaces one group list.
+  void replace_group_list(GroupListKind kind, Json entries);
 
   // Empties both group lists.
   void clear_group_lists();
 
+  // Reads the state files again (load_configs): every file changed since this
+  // state last wrote or read it replaces its fields.
+  void reload();
+
+  // Restoring the state from its files (load_configs), and tests building a
+  // state: the fields as the file holds them, nothing written. A restored
+  // assignment is put into name order and its result rows are built; a score
+  // that is not a number throws the score error and leaves the state as it was.
+  void restore_group_list(GroupListKind kind, Json entries);
+  void restore_roster(StoredRoster roster);
+  void restore_assignment(StoredAssignment assignment);
+
  private:
+  Json& group_list_field(GroupListKind kind);
   // Appends a snapshot of class_data to the undo history.
   void take_snapshot();
-  // The result build, then the state files written.
+  // Puts the class lists into name order and renews full_result; returns the
+  // assignment result.
+  Json rebuild();
+  // The rebuild, then the state files written.
   Json rebuilt_and_saved();
+
+  std::optional<std::string> file_path_;  // roster workbook last opened, as the dialog gave it
+  int64_t num_classes_ = 0;
+  Classes class_data_;                // the current assignment; empty: none
+  std::vector<SnapshotPtr> history_;  // oldest first
+  Json sep_data_ = Json::array();     // separation group entries as the page sent them
+  Json join_data_ = Json::array();    // join group entries
+  Json full_result_ = Json::array();  // result rows of class_data
+  std::vector<Record> student_list_;  // the roster in sheet row order
 };
 
 }  // namespace hakgeup

@@ -30,18 +30,24 @@ Json to_json(const Classes& classes) {
   return out;
 }
 
-State assigned_state() {
+SnapshotPtr snapshot(Classes classes) {
+  return std::make_shared<const Snapshot>(std::move(classes));
+}
+
+// A state with a roster, a separation group and an assignment of three
+// classes with two undo steps, and `extra_history` after them.
+State assigned_state(std::vector<SnapshotPtr> extra_history = {}) {
+  const std::vector<Record> roster = {student(1, 1, "김철수", 95.0), student(1, 2, "이\n영희", 95),
+                                      student(2, 1, "박\"민\\수", 70.5)};
+  const Classes classes = {{roster[0]}, {roster[1], roster[2]}, {}};
+  std::vector<SnapshotPtr> history = {snapshot({{roster[0]}, {}, {}}), snapshot(classes)};
+  history.insert(history.end(), extra_history.begin(), extra_history.end());
   State state;
-  state.file_path = "/home/교사/명단.xlsx";
-  state.num_classes = 3;
-  state.student_list = {student(1, 1, "김철수", 95.0), student(1, 2, "이\n영희", 95),
-                        student(2, 1, "박\"민\\수", 70.5)};
-  state.class_data = {{state.student_list[0]}, {state.student_list[1], state.student_list[2]}, {}};
-  state.history.push_back(
-      std::make_shared<const Snapshot>(Snapshot{{{state.student_list[0]}, {}, {}}, {}}));
-  state.history.push_back(std::make_shared<const Snapshot>(Snapshot{state.class_data, {}}));
-  state.sep_data = Json::array({Json{{"그룹", 1}, {"반", 1}, {"번호", 1}, {"이름", "김철수"}}});
-  state.full_result = Json::array({Json{{"이름", "김철수"}, {"학급", "1반"}}});
+  state.restore_roster({"/home/교사/명단.xlsx", roster});
+  state.restore_group_list(
+      GroupListKind::separation,
+      Json::array({Json{{"그룹", 1}, {"반", 1}, {"번호", 1}, {"이름", "김철수"}}}));
+  state.restore_assignment({3, classes, std::move(history)});
   return state;
 }
 
@@ -52,21 +58,22 @@ TEST(SaveConfigs, WritesEachFileInTheStateFileTextForm) {
   save_configs(state);
   save_configs(state);  // the second save writes the snapshots from their kept texts
 
-  EXPECT_EQ(read_text(CONFIG_SEP), to_state_text(state.sep_data));
+  EXPECT_EQ(read_text(CONFIG_SEP), to_state_text(state.sep_data()));
   EXPECT_EQ(read_text(CONFIG_SEP),
             "[\n  {\n    \"그룹\": 1,\n    \"반\": 1,\n    \"번호\": 1,\n    \"이름\": "
             "\"김철수\"\n  }\n]");
   EXPECT_EQ(read_text(CONFIG_JOIN), "[]");
   Json students = Json::array();
-  for (const auto& record : state.student_list) students.push_back(*record);
+  for (const auto& record : state.student_list()) students.push_back(*record);
   EXPECT_EQ(read_text(CONFIG_STUDENT),
-            to_state_text(Json{{"file_path", *state.file_path}, {"student_list", students}}));
+            to_state_text(Json{{"file_path", *state.file_path()}, {"student_list", students}}));
   Json history = Json::array();
-  for (const auto& snapshot : state.history) history.push_back(to_json(snapshot->classes));
-  EXPECT_EQ(read_text(CONFIG_ASSIGN), to_state_text(Json{{"num_classes", 3},
-                                                         {"class_data", to_json(state.class_data)},
-                                                         {"full_result", state.full_result},
-                                                         {"history", history}}));
+  for (const auto& snapshot : state.history()) history.push_back(to_json(snapshot->classes()));
+  EXPECT_EQ(read_text(CONFIG_ASSIGN),
+            to_state_text(Json{{"num_classes", 3},
+                               {"class_data", to_json(state.class_data())},
+                               {"full_result", state.full_result()},
+                               {"history", history}}));
   EXPECT_NE(read_text(CONFIG_STUDENT).find("95.0"), std::string::npos);
   EXPECT_NE(read_text(CONFIG_STUDENT).find("\"이\\n영희\""), std::string::npos);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 4);  // no temporaries
@@ -111,16 +118,16 @@ TEST(LoadConfigs, RestoresWhatWasSavedWithNumberKindsAndHistory) {
   save_configs(saved);
   State loaded;
   load_configs(loaded);
-  EXPECT_EQ(loaded.file_path, saved.file_path);
-  EXPECT_EQ(loaded.num_classes, 3);
-  EXPECT_EQ(loaded.sep_data, saved.sep_data);
-  EXPECT_EQ(loaded.full_result, saved.full_result);
-  ASSERT_EQ(loaded.student_list.size(), 3u);
-  EXPECT_TRUE(loaded.student_list[0]->at("성적").is_number_float());
-  EXPECT_TRUE(loaded.student_list[1]->at("성적").is_number_integer());
-  EXPECT_EQ(to_json(loaded.class_data), to_json(saved.class_data));
-  ASSERT_EQ(loaded.history.size(), 2u);
-  EXPECT_EQ(to_json(loaded.history[0]->classes), to_json(saved.history[0]->classes));
+  EXPECT_EQ(loaded.file_path(), saved.file_path());
+  EXPECT_EQ(loaded.num_classes(), 3);
+  EXPECT_EQ(loaded.sep_data(), saved.sep_data());
+  EXPECT_EQ(loaded.full_result(), saved.full_result());
+  ASSERT_EQ(loaded.student_list().size(), 3u);
+  EXPECT_TRUE(loaded.student_list()[0]->at("성적").is_number_float());
+  EXPECT_TRUE(loaded.student_list()[1]->at("성적").is_number_integer());
+  EXPECT_EQ(to_json(loaded.class_data()), to_json(saved.class_data()));
+  ASSERT_EQ(loaded.history().size(), 2u);
+  EXPECT_EQ(to_json(loaded.history()[0]->classes()), to_json(saved.history()[0]->classes()));
   save_configs(loaded);  // and writes the same bytes again
   const std::string after_reload = read_text(CONFIG_ASSIGN);
   save_configs(saved);
@@ -131,39 +138,36 @@ TEST(LoadConfigs, RestoresWhatWasSavedWithNumberKindsAndHistory) {
 // afresh), the history shares equal records again, but never merges 95 and 95.0.
 TEST(LoadConfigs, EqualRecordsOfTheHistoryAreSharedAgain) {
   ScratchFolder folder;
-  State saved = assigned_state();
   const Record whole_score = student(1, 1, "김철수", 95);
-  saved.history.push_back(std::make_shared<const Snapshot>(Snapshot{{{whole_score}, {}, {}}, {}}));
+  const State saved = assigned_state({snapshot({{whole_score}, {}, {}})});
   save_configs(saved);
   write_text(CONFIG_ASSIGN, read_text(CONFIG_ASSIGN) + "\n");
   State loaded;
   load_configs(loaded);
-  ASSERT_EQ(loaded.history.size(), 3u);
-  const Record& current = loaded.class_data[0][0];
-  EXPECT_EQ(loaded.history[0]->classes[0][0], current);
-  EXPECT_EQ(loaded.history[1]->classes[0][0], current);
-  EXPECT_NE(loaded.history[2]->classes[0][0], current);
-  EXPECT_TRUE(loaded.history[2]->classes[0][0]->at("성적").is_number_integer());
+  ASSERT_EQ(loaded.history().size(), 3u);
+  const Record& current = loaded.class_data()[0][0];
+  EXPECT_EQ(loaded.history()[0]->classes()[0][0], current);
+  EXPECT_EQ(loaded.history()[1]->classes()[0][0], current);
+  EXPECT_NE(loaded.history()[2]->classes()[0][0], current);
+  EXPECT_TRUE(loaded.history()[2]->classes()[0][0]->at("성적").is_number_integer());
   EXPECT_TRUE(current->at("성적").is_number_float());
 }
 
 std::string describe(const State& s) {
-  return "sep=" + s.sep_data.dump() + " path=" + (s.file_path ? *s.file_path : "<null>") +
-         " students=" + std::to_string(s.student_list.size()) +
-         " num=" + std::to_string(s.num_classes) +
-         " classes=" + std::to_string(s.class_data.size()) +
-         " history=" + std::to_string(s.history.size());
+  return "sep=" + s.sep_data().dump() + " path=" + (s.file_path() ? *s.file_path() : "<null>") +
+         " students=" + std::to_string(s.student_list().size()) +
+         " num=" + std::to_string(s.num_classes()) +
+         " classes=" + std::to_string(s.class_data().size()) +
+         " history=" + std::to_string(s.history().size());
 }
 
 // A state with something in every field, so that a skipped file shows as kept values.
 State busy_state() {
+  const Record only = student(1, 1, "가", 1);
   State state;
-  state.file_path = "old.xlsx";
-  state.num_classes = 7;
-  state.sep_data = Json::array({Json{{"그룹", 9}}});
-  state.student_list = {student(1, 1, "가", 1)};
-  state.class_data = {{state.student_list[0]}};
-  state.history.push_back(std::make_shared<const Snapshot>(Snapshot{state.class_data, {}}));
+  state.restore_roster({"old.xlsx", {only}});
+  state.restore_group_list(GroupListKind::separation, Json::array({Json{{"그룹", 9}}}));
+  state.restore_assignment({7, {{only}}, {snapshot({{only}})}});
   return state;
 }
 
@@ -236,13 +240,13 @@ TEST(LoadConfigs, ReadsAnEditedFileAfreshEvenWhenItsLengthIsUnchanged) {
   write_text(CONFIG_ASSIGN, text);
   State loaded;
   load_configs(loaded);
-  EXPECT_EQ(loaded.class_data[0][0]->at("성적"), 96.5);
-  EXPECT_EQ(loaded.class_data[0][0]->at("이름"), "최영수");
-  EXPECT_EQ(loaded.history[0]->classes[0][0]->at("이름"), "최영수");
+  EXPECT_EQ(loaded.class_data()[0][0]->at("성적"), 96.5);
+  EXPECT_EQ(loaded.class_data()[0][0]->at("이름"), "최영수");
+  EXPECT_EQ(loaded.history()[0]->classes()[0][0]->at("이름"), "최영수");
   save_configs(saved);
   load_configs(loaded);
-  EXPECT_EQ(loaded.class_data[0][0]->at("성적"), 95.0);
-  EXPECT_EQ(loaded.class_data[0][0]->at("이름"), "김철수");
+  EXPECT_EQ(loaded.class_data()[0][0]->at("성적"), 95.0);
+  EXPECT_EQ(loaded.class_data()[0][0]->at("이름"), "김철수");
 }
 
 TEST(LoadConfigs, OneUnreadableFileDoesNotStopTheOthers) {
@@ -253,13 +257,13 @@ TEST(LoadConfigs, OneUnreadableFileDoesNotStopTheOthers) {
   write_text(CONFIG_ASSIGN, "{\"num_classes\": 1, \"class_data\": [[]]}");
   State state = busy_state();
   load_configs(state);
-  EXPECT_EQ(state.sep_data, busy_state().sep_data);
-  EXPECT_EQ(state.join_data.size(), 1u);
-  EXPECT_EQ(state.student_list.size(), 1u);
-  EXPECT_EQ(state.file_path, std::nullopt);
-  EXPECT_EQ(state.num_classes, 1);
-  EXPECT_EQ(state.class_data.size(), 1u);
-  EXPECT_TRUE(state.history.empty());
+  EXPECT_EQ(state.sep_data(), busy_state().sep_data());
+  EXPECT_EQ(state.join_data().size(), 1u);
+  EXPECT_EQ(state.student_list().size(), 1u);
+  EXPECT_EQ(state.file_path(), std::nullopt);
+  EXPECT_EQ(state.num_classes(), 1);
+  EXPECT_EQ(state.class_data().size(), 1u);
+  EXPECT_TRUE(state.history().empty());
 }
 
 }  // namespace
