@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/desktop/file_dialogs.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/service_address.hpp"
 
@@ -129,29 +130,44 @@ void GtkMainWindow::resize(int64_t w, int64_t h) {
   run_on_main_thread([this, gw, gh] { gtk_window_resize(live_window(), gw, gh); });
 }
 
-std::optional<std::string> GtkMainWindow::open_dialog() {
-  return run_on_main_thread([this] { return choose_file(GTK_FILE_CHOOSER_ACTION_OPEN, ""); });
+std::optional<std::string> GtkMainWindow::open_dialog(const FileDialog& dialog) {
+  return run_on_main_thread([&] { return choose_file(GTK_FILE_CHOOSER_ACTION_OPEN, dialog); });
 }
 
-std::optional<std::string> GtkMainWindow::save_dialog(const std::string& initial_file) {
-  return run_on_main_thread(
-      [this, &initial_file] { return choose_file(GTK_FILE_CHOOSER_ACTION_SAVE, initial_file); });
+std::optional<std::string> GtkMainWindow::save_dialog(const FileDialog& dialog) {
+  return run_on_main_thread([&] { return choose_file(GTK_FILE_CHOOSER_ACTION_SAVE, dialog); });
 }
 
+bool GtkMainWindow::confirm_replace(const std::string& path) {
+  return run_on_main_thread([&] {
+    GtkWidget* question =
+        gtk_message_dialog_new(live_window(), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+                               GTK_BUTTONS_NONE, "%s", replace_question(path).c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(question), "취소", GTK_RESPONSE_CANCEL, "바꾸기",
+                           GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
+    gtk_window_set_title(GTK_WINDOW(question), WINDOW_TITLE);
+    const bool replace = gtk_dialog_run(GTK_DIALOG(question)) == GTK_RESPONSE_ACCEPT;
+    gtk_widget_destroy(question);
+    return replace;
+  });
+}
+
+// The service asks by itself before a file is replaced, so GTK's own question
+// is left off.
 std::optional<std::string> GtkMainWindow::choose_file(GtkFileChooserAction action,
-                                                      const std::string& initial_file) {
-  std::unique_ptr<GtkFileChooserNative, GObjectUnref> dialog(
-      gtk_file_chooser_native_new(nullptr, live_window(), action, nullptr, nullptr));
+                                                      const FileDialog& request) {
+  const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
+  std::unique_ptr<GtkFileChooserNative, GObjectUnref> dialog(gtk_file_chooser_native_new(
+      request.title.c_str(), live_window(), action, saving ? "저장" : "열기", "취소"));
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
   GtkFileFilter* filter = gtk_file_filter_new();
   gtk_file_filter_set_name(filter, FILTER_NAME);
   gtk_file_filter_add_pattern(filter, FILTER_PATTERN);
   gtk_file_chooser_add_filter(chooser, filter);
   gtk_file_chooser_set_select_multiple(chooser, FALSE);
-  if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
-    gtk_file_chooser_set_current_name(chooser, initial_file.c_str());
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-  }
+  if (!request.folder.empty()) gtk_file_chooser_set_current_folder(chooser, request.folder.c_str());
+  if (saving) gtk_file_chooser_set_current_name(chooser, request.initial_file.c_str());
 
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog.get())) != GTK_RESPONSE_ACCEPT) {
     return std::nullopt;

@@ -34,14 +34,14 @@ class GtkMainWindow : public Window {
   void move(int64_t x, int64_t y) override;
   void resize(int64_t w, int64_t h) override;
   WindowSize minimum_size() override { return minimum_; }
-  std::optional<std::string> open_dialog() override;
-  std::optional<std::string> save_dialog(const std::string& initial_file) override;
+  std::optional<std::string> open_dialog(const FileDialog& dialog) override;
+  std::optional<std::string> save_dialog(const FileDialog& dialog) override;
+  bool confirm_replace(const std::string& path) override;
 
  private:
   // The live window on the main thread; throws once it has been destroyed.
   GtkWindow* live_window() const;
-  std::optional<std::string> choose_file(GtkFileChooserAction action,
-                                         const std::string& initial_file);
+  std::optional<std::string> choose_file(GtkFileChooserAction action, const FileDialog& dialog);
 
   const WindowSize minimum_;
   GtkWidget* window_;  // null once destroyed

@@ -1,6 +1,7 @@
 """Loading a roster, saving the template and saving the result over HTTP, each
 through the stand-alone dialog (a stub zenity first on the server's PATH)."""
 
+import os
 import shutil
 import tempfile
 import unittest
@@ -21,11 +22,21 @@ SEP = [{"그룹": 1, "반": 1, "번호": 1, "이름": "김철수"}]
 
 
 class FileExchangeTestCase(ServerTestCase):
-    """A roster, an assignment of 3 classes with one undo step and a separation list."""
+    """A roster, an assignment of 3 classes with one undo step and a separation
+    list; the server's home folder has a documents folder named "문서"."""
 
     def setUp(self):
         self.out = Path(tempfile.mkdtemp(prefix="hakgeup-out-"))
         self.addCleanup(shutil.rmtree, self.out, True)
+        home = self.out / "home"
+        self.documents = home / "문서"
+        self.documents.mkdir(parents=True)
+        (home / ".config").mkdir()
+        (home / ".config" / "user-dirs.dirs").write_text('XDG_DOCUMENTS_DIR="$HOME/문서"\n')
+        environment = mock.patch.dict(os.environ, {"HOME": str(home)})
+        environment.start()
+        self.addCleanup(environment.stop)
+        os.environ.pop("XDG_CONFIG_HOME", None)
         super().setUp()
 
     def prepare_workdir(self, workdir):
@@ -56,7 +67,8 @@ class LoadExcelTest(FileExchangeTestCase):
         self.assertEqual(reply["filename"], "명단.xlsx")
         self.assertEqual(reply["data"], [dict(zip(ROSTER_HEADERS, row)) for row in rows])
         self.assertEqual(zenity_calls(self.bin_dir),
-                         [["--file-selection", "--title=학생기초자료 엑셀 파일 선택", EXCEL_FILTER]])
+                         [["--file-selection", "--title=학생기초자료 엑셀 파일 선택",
+                           f"--filename={self.documents}/", EXCEL_FILTER]])
 
         self.assertIsNone(self.server.read_file("assign_result_cache.json"))
         cache = read_state_file(self.server, "student_cache.json")
@@ -146,7 +158,7 @@ class DownloadTemplateTest(FileExchangeTestCase):
         self.assertEqual(reply, {"ok": True, "path": str(written)})
         self.assertEqual(zenity_calls(self.bin_dir), [[
             "--file-selection", "--save", "--title=학생기초자료 양식 저장",
-            "--filename=학생기초자료_양식.xlsx", EXCEL_FILTER]])
+            f"--filename={self.documents}/학생기초자료_양식.xlsx", EXCEL_FILTER]])
         self.assertEqual(written.read_bytes(), (BUILD_DIR / "학생기초자료.xlsx").read_bytes())
         self.assertEqual(workdir_files(self.server), before)
 
@@ -195,12 +207,30 @@ class SaveExcelTest(FileExchangeTestCase):
         self.assertEqual(self.post("/api/save_excel"), {"ok": True, "path": str(target)})
         self.assertEqual(zenity_calls(self.bin_dir), [[
             "--file-selection", "--save", "--title=반배정 결과 엑셀 저장",
-            "--filename=반배정결과.xlsx", EXCEL_FILTER]])
+            f"--filename={self.documents}/반배정결과.xlsx", EXCEL_FILTER]])
         sheets = sheet_rows(target)
         self.assertEqual(list(sheets), ["전체편성", "1반", "2반", "3반", "편성통계"])
         self.assertEqual([row[2] for row in sheets["3반"]], ["이름", "김철수"])
         self.assertEqual(len(sheets["1반"]), 1)
         self.assertEqual(workdir_files(self.server), before)
+
+    def test_dialogs_open_in_the_rosters_folder(self):
+        """The folder of the roster loaded last; the trial roster's folder is
+        the program's own, so the documents folder serves then."""
+        folder = self.out / "2025 명단"
+        folder.mkdir()
+        self.answer(write_roster_workbook(folder / "명단.xlsx", [(1, 1, "박민수", "남", 88)]))
+        self.assertEqual(self.post("/api/load_excel")["ok"], True)
+        self.answer("", 1)
+        self.post("/api/save_excel")
+        self.post("/api/load_excel")
+        self.assertEqual(self.server.post("/api/load_excel", {"trial": True}).json["ok"], True)
+        self.post("/api/download_template")
+        starts = [next(a for a in call if a.startswith("--filename="))
+                  for call in zenity_calls(self.bin_dir)]
+        self.assertEqual(starts, [f"--filename={self.documents}/", f"--filename={folder}/반배정결과.xlsx",
+                                  f"--filename={folder}/",
+                                  f"--filename={self.documents}/학생기초자료_양식.xlsx"])
 
     def test_class_sheets_follow_the_number_of_classes_after_a_load(self):
         self.answer(write_roster_workbook(self.out / "명단.xlsx", [(1, 1, "박민수", "남", 88)]))

@@ -35,6 +35,7 @@ class MainWindowTest(unittest.TestCase):
         self.addCleanup(self.program.__exit__, None, None, None)
         self.window = self.program.wait_for_window()
         self.program.wait_for_service()
+        self.dialog_titles = []
 
     def _write_zenity_stub(self):
         """A zenity that only records that it was called and answers a cancel."""
@@ -142,6 +143,42 @@ class MainWindowTest(unittest.TestCase):
         status, reply = self.answer_dialog("/api/load_excel", [], None)
         self.assertEqual((status, reply), (200, {"ok": False, "msg": "파일을 선택하지 않았습니다."}))
         self.assertFalse((self.bin_dir / "zenity_calls").exists())
+        # Each dialog carries the name of what it is for.
+        self.assertEqual(self.dialog_titles, ["학생기초자료 양식 저장", "학생기초자료 엑셀 파일 선택",
+                                              "학생기초자료 엑셀 파일 선택"])
+
+    def test_saving_over_a_file_named_without_extension_asks_first(self):
+        template = self.program.workdir / "template.xlsx"
+        template.write_bytes(b"kept")
+        before = set(self.display.visible_windows())
+        result = {}
+        request = threading.Thread(
+            target=lambda: result.update(reply=self.program.post("/api/download_template")))
+        request.start()
+        try:
+            dialog = self.wait_for_new_window(before)
+            self.display.run("xdotool", "windowactivate", "--sync", str(dialog))
+            self.display.run("xdotool", "key", "--clearmodifiers", "ctrl+a")
+            self.display.run("xdotool", "type", "--delay", "5", str(template.with_suffix("")))
+            self.press_return_until_closed(dialog)
+            # The window's own question, titled with the program's name: "no"
+            # brings the dialog back, and closing it saves nothing.
+            question = self.wait_for_new_window(before)
+            self.assertEqual(self.display.run("xdotool", "getwindowname", str(question)).strip(),
+                             TITLE)
+            self.display.run("xdotool", "windowactivate", "--sync", str(question))
+            self.display.run("xdotool", "key", "Escape")
+            again = self.wait_for_new_window(before | {question})
+            self.display.run("xdotool", "windowactivate", "--sync", str(again))
+            self.display.run("xdotool", "key", "Escape")
+        finally:
+            request.join(60)
+        self.assertEqual(result.get("reply"), (200, {"ok": False, "msg": "취소되었습니다."}))
+        self.assertEqual(template.read_bytes(), b"kept")
+
+    def wait_for_new_window(self, known):
+        return wait_until(lambda: set(self.display.visible_windows()) - known, 20,
+                          what="a new window").pop()
 
     def press_return_until_closed(self, dialog):
         """The first Return may only close the path completion list."""
@@ -163,8 +200,9 @@ class MainWindowTest(unittest.TestCase):
         request.start()
         try:
             # The dialog is the new window (its title is the program's name).
-            dialog = wait_until(lambda: set(self.display.visible_windows()) - before, 20,
-                                what="the dialog").pop()
+            dialog = self.wait_for_new_window(before)
+            self.dialog_titles.append(
+                self.display.run("xdotool", "getwindowname", str(dialog)).strip())
             self.display.run("xdotool", "windowactivate", "--sync", str(dialog))
             for key in keys:
                 self.display.run("xdotool", "key", "--clearmodifiers", key)

@@ -14,13 +14,22 @@ namespace hakgeup {
 
 using FilterPair = std::pair<std::string, std::string>;  // label, pattern
 
-std::optional<std::string> _ask_open_file(Window* main_window,
-                                          const std::string& title = "엑셀 파일 선택",
-                                          const std::vector<FilterPair>& file_types = {
-                                              {"Excel Files", "*.xlsx"}});
+// `folder`: where the dialog opens (dialog_folder); empty: where it chooses.
+std::optional<std::string> _ask_open_file(
+    Window* main_window, const std::string& title = "엑셀 파일 선택",
+    const std::vector<FilterPair>& file_types = {{"Excel Files", "*.xlsx"}},
+    const std::string& folder = "");
+
+// A name chosen without an extension gets `defaultextension`. Before an
+// existing file is chosen the user is asked whether to replace it; a "no"
+// shows the dialog again on that name.
 std::optional<std::string> _ask_save_file(Window* main_window,
                                           const std::string& title = "엑셀 파일 저장",
                                           const std::string& initial_file = "결과.xlsx",
-                                          const std::string& defaultextension = ".xlsx");
+                                          const std::string& defaultextension = ".xlsx",
+                                          const std::string& folder = "");
+
+// The question before the file at `path` is replaced, in both kinds of dialog.
+std::string replace_question(const std::string& path);
 
 }  // namespace hakgeup

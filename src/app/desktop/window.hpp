@@ -22,6 +22,14 @@ struct Bounds {
   int64_t x = 0, y = 0, w = 0, h = 0;
 };
 
+// What a file dialog shows: its title, the folder it opens in (empty: where
+// the platform chooses) and, for a save, the suggested file name.
+struct FileDialog {
+  std::string title;
+  std::string folder;
+  std::string initial_file;
+};
+
 // Every operation may be called from any thread: the implementation carries it
 // out on the thread of the window's event loop and waits for it. Failures throw.
 class Window {
@@ -38,8 +46,11 @@ class Window {
   virtual WindowSize minimum_size() { return {}; }
   // The window's own file dialogs, filter "Excel Files (*.xlsx)": the chosen
   // path, or nullopt when the user cancelled. Throw when no dialog could be shown.
-  virtual std::optional<std::string> open_dialog() = 0;
-  virtual std::optional<std::string> save_dialog(const std::string& initial_file) = 0;
+  virtual std::optional<std::string> open_dialog(const FileDialog& dialog) = 0;
+  virtual std::optional<std::string> save_dialog(const FileDialog& dialog) = 0;
+  // Asks whether the file at `path`, which exists, may be replaced: true when
+  // the user agrees. Throws when the question could not be shown.
+  virtual bool confirm_replace(const std::string& path) = 0;
 };
 
 }  // namespace hakgeup

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/dialog_folder.hpp"
 #include "app/desktop/file_dialogs.hpp"
 #include "app/endpoints/endpoint_replies.hpp"
 #include "app/endpoints/state_endpoints.hpp"
@@ -35,6 +36,18 @@ bool asks_for_trial_roster(Request& request) {
   }
 }
 
+std::string trial_roster_path(const Service& service) {
+  return (service.resource_folder / TRIAL_ROSTER).string();
+}
+
+// Where the dialogs open: the roster's folder, unless the roster is the trial
+// roster in the program's own folder, where no teacher keeps files.
+std::string start_folder(const Service& service) {
+  const std::optional<std::string>& roster = service.state.file_path();
+  const bool trial = roster && *roster == trial_roster_path(service);
+  return dialog_folder(trial ? std::nullopt : roster);
+}
+
 }  // namespace
 
 // With {"trial": true} the trial roster in the resource folder is loaded in
@@ -43,8 +56,9 @@ bool asks_for_trial_roster(Request& request) {
 Json api_load_excel(Service& service, Request& request) {
   const std::optional<std::string> path =
       asks_for_trial_roster(request)
-          ? std::optional((service.resource_folder / TRIAL_ROSTER).string())
-          : _ask_open_file(service.main_window, "학생기초자료 엑셀 파일 선택");
+          ? std::optional(trial_roster_path(service))
+          : _ask_open_file(service.main_window, "학생기초자료 엑셀 파일 선택",
+                           {{"Excel Files", "*.xlsx"}}, start_folder(service));
   if (!path) return refusal("파일을 선택하지 않았습니다.");
   return reply_or_refusal("api_load_excel", "엑셀 파일을 읽지 못했습니다: " + *path, [&] {
     std::vector<Record> roster = read_student_excel(*path);
@@ -59,7 +73,8 @@ Json api_load_excel(Service& service, Request& request) {
 
 Json api_download_template(Service& service, Request&) {
   const std::optional<std::string> path =
-      _ask_save_file(service.main_window, "학생기초자료 양식 저장", "학생기초자료_양식.xlsx");
+      _ask_save_file(service.main_window, "학생기초자료 양식 저장", "학생기초자료_양식.xlsx",
+                     ".xlsx", start_folder(service));
   if (!path) return refusal(SAVE_CANCELLED);
   return reply_or_refusal(
       "api_download_template", "양식 파일을 저장하지 못했습니다: " + *path, [&] {
@@ -70,7 +85,8 @@ Json api_download_template(Service& service, Request&) {
 
 Json api_save_excel(Service& service, Request&) {
   const std::optional<std::string> path =
-      _ask_save_file(service.main_window, "반배정 결과 엑셀 저장", "반배정결과.xlsx");
+      _ask_save_file(service.main_window, "반배정 결과 엑셀 저장", "반배정결과.xlsx", ".xlsx",
+                     start_folder(service));
   if (!path) return refusal(SAVE_CANCELLED);
   return reply_or_refusal("api_save_excel", "결과 엑셀 파일을 저장하지 못했습니다: " + *path, [&] {
     // The class lists as they now stand, manual changes included.

@@ -35,8 +35,9 @@ class RecordingWindow : public Window {
   void resize(int64_t w, int64_t h) override {
     record("resize " + std::to_string(w) + " " + std::to_string(h));
   }
-  std::optional<std::string> open_dialog() override { return std::nullopt; }
-  std::optional<std::string> save_dialog(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> open_dialog(const FileDialog&) override { return std::nullopt; }
+  std::optional<std::string> save_dialog(const FileDialog&) override { return std::nullopt; }
+  bool confirm_replace(const std::string&) override { return false; }
 
  private:
   void record(const std::string& call) {
