@@ -31,11 +31,12 @@ bool is_one_of(std::string_view value, const std::array<std::string, 2>& allowed
 }  // namespace
 
 std::optional<std::string> foreign_request_refusal(const RequestOrigin& request) {
-  if (request.path.starts_with("/api/") && !(request.host && is_one_of(*request.host, OWN_HOSTS))) {
+  const bool reaches_work = request.path.starts_with("/api/");
+  if (reaches_work && !(request.host && is_one_of(*request.host, OWN_HOSTS))) {
     return "이 프로그램의 주소(" + OWN_HOSTS[0] + ")로 온 요청만 받습니다.";
   }
   const bool may_change_state = request.method != "GET" && request.method != "HEAD";
-  if (may_change_state) {
+  if (reaches_work || may_change_state) {
     const bool foreign_origin = request.origin && !is_one_of(*request.origin, OWN_ORIGINS);
     const bool foreign_site =
         request.sec_fetch_site && (equal_ignoring_case(*request.sec_fetch_site, "cross-site") ||

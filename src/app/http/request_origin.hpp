@@ -19,8 +19,9 @@ struct RequestOrigin {
 // Why the request must be refused with 403, or nullopt when it may go on.
 // Every /api/ request must name this service in Host (a page under another
 // name that resolves to 127.0.0.1 may not read the working state), and every
-// request that may change something (any method but GET and HEAD) must come
-// from the service's own page when the browser says where it comes from.
+// /api/ request, and any other that may change something (any method but GET
+// and HEAD), must come from the service's own page when the browser says
+// where it comes from.
 std::optional<std::string> foreign_request_refusal(const RequestOrigin& request);
 
 }  // namespace hakgeup

@@ -29,10 +29,13 @@ TEST(ForeignRequestRefusal, LetsThePageThroughAndRefusesOtherSites) {
       {{"POST", "/api/clear_all", "127.0.0.1:7297", "http://127.0.0.1:8080", nullopt}, true},
       {{"DELETE", "/api/sep_data", "127.0.0.1:7297", nullopt, "cross-site"}, true},
       {{"POST", "/api/clear_all", "127.0.0.1:7297", "http://127.0.0.1:7297", "same-site"}, true},
+      // pages of other origins that read the work (a picture or a script of theirs)
+      {{"GET", "/api/init", "127.0.0.1:7297", "http://evil.example", "cross-site"}, true},
+      {{"GET", "/api/init", "127.0.0.1:7297", nullopt, "same-site"}, true},
+      {{"HEAD", "/api/sep_data", "127.0.0.1:7297", "http://127.0.0.1:8080", nullopt}, true},
       // reading the page itself is harmless under any name
       {{"GET", "/", "evil.example:7297", "http://evil.example", "cross-site"}, false},
       {{"GET", "/static/js/app.js", "evil.example:7297", nullopt, "cross-site"}, false},
-      {{"GET", "/api/init", "127.0.0.1:7297", "http://evil.example", "cross-site"}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(foreign_request_refusal(c.request).has_value(), c.refused)
