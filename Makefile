@@ -36,11 +36,13 @@ build-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # Starts the desktop program in a working folder of its own; without a display
-# it runs on a virtual one, and the page is at http://127.0.0.1:7297/.
+# it runs on a virtual one, and a browser opens the page at
+# http://127.0.0.1:7297/?token= followed by the token in build/workdir/hakgeup-token.
 run: build
 	mkdir -p $(BUILD)/workdir
 	cd $(BUILD)/workdir && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ../hakgeup; \
-	  else echo "화면이 없어 가상 화면에서 실행합니다: http://127.0.0.1:7297/"; xvfb-run -a ../hakgeup; fi
+	  else echo "화면이 없어 가상 화면에서 실행합니다. 브라우저에서는 http://127.0.0.1:7297/?token= 뒤에 $(BUILD)/workdir/hakgeup-token 파일의 내용을 붙인 주소로 여세요."; \
+	  xvfb-run -a ../hakgeup; fi
 
 # The quick loop: the unit and HTTP tests of the release tree.
 check: format-check build

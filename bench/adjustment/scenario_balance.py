@@ -66,7 +66,7 @@ def measure(students, scratch):
     write_roster(roster, students)
     stub = make_zenity_stub(Path(scratch) / f"bin{students}", str(roster))
     server = Server(path_prefix=stub).start()
-    client = KeptAliveClient()
+    client = KeptAliveClient(server)
     try:
         ok(client.request("POST", "/api/load_excel", {}), "load_excel")
         ok(client.request("POST", "/api/assign", {"num_classes": CLASSES}), "assign")

@@ -70,7 +70,7 @@ def main():
         write_roster(roster)
         stub = make_zenity_stub(Path(scratch) / "bin", str(roster))
         server = Server(path_prefix=stub).start()
-        client = KeptAliveClient()
+        client = KeptAliveClient(server)
         try:
             loaded = client.request("POST", "/api/load_excel", {})
             if not (loaded.json or {}).get("ok"):

@@ -20,7 +20,7 @@ const readline = require("node:readline");
 const REPO = path.resolve(__dirname, "../..");
 process.env.HAKGEUP_BUILD_DIR = path.resolve(process.argv[2] ?? path.join(REPO, "build"));
 const { open_browser } = require("../../tests/e2e/support/browser.js");
-const { BASE_URL, Server } = require("../../tests/e2e/support/server.js");
+const { Server } = require("../../tests/e2e/support/server.js");
 const { make_roster, read_workbook } = require("../../tests/e2e/support/workbooks.js");
 
 const PROBE = fs.readFileSync(path.join(__dirname, "page_probe.js"), "utf8");
@@ -39,9 +39,9 @@ const TARGET_MS = { move: 100, undo: 100, load: 200, assign: 200 };
 const LONG_TASK_TARGET_MS = 100;
 
 // Headless Chromium through playwright-core.
-async function open_chromium() {
+async function open_chromium(server) {
   const browser = await open_browser();
-  await browser.page.goto(BASE_URL);
+  await browser.page.goto(server.page_url());
   return {
     name: "Chromium",
     evaluate: (expression) => browser.page.evaluate(expression),
@@ -50,10 +50,10 @@ async function open_chromium() {
 }
 
 // WebKitGTK in a window of the desktop program's size, on a virtual display.
-async function open_webkit() {
+async function open_webkit(server) {
   const child = spawn(
     "xvfb-run",
-    ["-a", "-s", "-screen 0 1920x1080x24", "/usr/bin/python3", path.join(__dirname, "webkit_page.py"), BASE_URL],
+    ["-a", "-s", "-screen 0 1920x1080x24", "/usr/bin/python3", path.join(__dirname, "webkit_page.py"), server.page_url()],
     { stdio: ["pipe", "pipe", "inherit"], env: { ...process.env, GDK_BACKEND: "x11", NO_AT_BRIDGE: "1" } },
   );
   const lines = readline.createInterface({ input: child.stdout })[Symbol.asyncIterator]();
@@ -206,7 +206,7 @@ async function main() {
         make_roster(rosters.main, dataset.students);
         make_roster(rosters.other, dataset.students - 1);
         rosters.names = read_workbook(rosters.main)["성적기초자료"].slice(1).map((row) => String(row[2] ?? ""));
-        const page = await open();
+        const page = await open(server);
         try {
           results.push({ engine: page.name, figures: await measure(page, server, rosters, dataset) });
         } finally {

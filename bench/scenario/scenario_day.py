@@ -205,7 +205,7 @@ def run_part(name, students, body, scratch, mode):
     stub_folder.mkdir()
     make_zenity_stub(stub_folder, "")
     server = Server(path_prefix=stub_folder).start()
-    client = KeptAliveClient() if mode == KEPT_ALIVE else NewConnections(server)
+    client = KeptAliveClient(server) if mode == KEPT_ALIVE else NewConnections(server)
     today = Day(server, stub_folder, client)
     try:
         extra = body(today, scratch) or {}

@@ -1,8 +1,10 @@
 // Fuzzing the request path of the service without sockets: a few requests of
 // arbitrary method, path, headers and body go through the early refusals, the
 // route table, the body reading and the handlers, on a fresh service in a
-// temporary working directory. Every /api/ reply with status 200 must be the
-// wire form: ASCII, one final line feed, a JSON value the reader takes back.
+// temporary working directory, with and without the service's token. Nothing
+// under /api/ answers a request without the token but with 403, and every
+// /api/ reply with status 200 must be the wire form: ASCII, one final line
+// feed, a JSON value the reader takes back.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -31,6 +33,7 @@ constexpr std::array ORIGINS = {"http://127.0.0.1:7297", "http://localhost:7297"
 constexpr std::array CONTENT_TYPES = {"application/json", "application/json; charset=utf-8",
                                       "application/problem+json", "text/plain"};
 constexpr std::array STATE_FILES = {CONFIG_SEP, CONFIG_JOIN, CONFIG_STUDENT, CONFIG_ASSIGN};
+const AccessToken TOKEN = AccessToken::generate();
 
 // Routes that open a file dialog (a program outside) or end the process.
 bool leaves_the_process(std::string_view path) {
@@ -84,10 +87,29 @@ std::string fuzzed_path(FuzzedDataProvider& in) {
   }
 }
 
+// The token, mostly as the window or a program sends it, sometimes as anything.
+void fuzz_token(FuzzedDataProvider& in, httplib::Request& req) {
+  switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+      req.headers.emplace("Authorization", "Bearer " + TOKEN.text());
+      break;
+    case 1:
+      req.headers.emplace("Cookie", std::string(AccessToken::COOKIE_NAME) + "=" + TOKEN.text());
+      break;
+    case 2:
+      req.headers.emplace(in.ConsumeBool() ? "Authorization" : "Cookie",
+                          in.ConsumeRandomLengthString(96));
+      break;
+    default:
+      break;
+  }
+}
+
 httplib::Request fuzzed_request(FuzzedDataProvider& in, bool last) {
   httplib::Request req;
   req.method = pick_or_fuzz(in, METHODS);
   req.path = fuzzed_path(in);
+  fuzz_token(in, req);
   if (in.ConsumeBool()) req.headers.emplace("Host", pick_or_fuzz(in, OWN_HOSTS));
   if (in.ConsumeBool()) req.headers.emplace("Origin", pick_or_fuzz(in, ORIGINS));
   if (in.ConsumeBool()) req.headers.emplace("Sec-Fetch-Site", in.ConsumeRandomLengthString(16));
@@ -114,7 +136,9 @@ std::string reply_body(const httplib::Response& res) {
 }
 
 void check_wire_reply(const httplib::Request& req, const httplib::Response& res) {
-  if (res.status != 200 || !req.path.starts_with("/api/")) return;
+  if (!req.path.starts_with("/api/")) return;
+  if (!TOKEN.admits(req) && res.status != 403) std::abort();
+  if (res.status != 200) return;
   const std::string body = reply_body(res);
   if (body.empty() || body.back() != '\n') std::abort();
   for (const char c : body) {
@@ -155,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const httplib::Request req = fuzzed_request(in, i + 1 == requests);
     if (leaves_the_process(req.path)) continue;
     httplib::Response res;
-    handle_request(service, static_folder(), req, res);
+    handle_request(service, static_folder(), TOKEN, req, res);
     check_wire_reply(req, res);
   }
   return 0;

@@ -15,6 +15,8 @@ int main() {
   try {
     hakgeup::HttpServer server(service);  // the port first: no other program's state is read
     hakgeup::load_configs(service.state);
+    // The address a browser opens the page at, with the token of this start.
+    std::cout << "학급편성 화면 주소: " << server.token().entry_address() << std::endl;
     server.serve();
   } catch (const hakgeup::ListenError& error) {
     std::cerr << error.what() << std::endl;

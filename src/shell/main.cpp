@@ -15,7 +15,6 @@
 #include "app/state/persistence.hpp"
 #include "shell/gtk_main_window.hpp"
 #include "shell/screens.hpp"
-#include "shell/service_address.hpp"
 
 using namespace hakgeup;
 
@@ -63,7 +62,7 @@ int main() {
   // its start-up time before the page loads.
   std::thread([&server] { server->serve(); }).detach();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  window.show(service_page_address());
+  window.show(server->token().entry_address());
   gtk_main();
   // The window has closed.
   end_process(service);

@@ -8,10 +8,6 @@
 
 namespace hakgeup {
 
-std::string service_page_address() {
-  return "http://" + std::string(SERVICE_HOST) + ":" + std::to_string(SERVICE_PORT) + "/";
-}
-
 bool is_service_address(const char* uri) {
   const std::unique_ptr<GUri, decltype(&g_uri_unref)> parsed(
       g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr), g_uri_unref);

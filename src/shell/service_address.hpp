@@ -2,12 +2,7 @@
 // lead to.
 #pragma once
 
-#include <string>
-
 namespace hakgeup {
-
-// The address of the service's page.
-std::string service_page_address();
 
 // Whether `uri` lies at the service's own address: plain HTTP on its host and
 // port, any path.

@@ -3,10 +3,13 @@
 // unless the action that asked answers it in its own way.
 
 import { begin_busy, is_busy } from "./busy.js";
+import { OutsideWindow, show_outside_window } from "./outside_window.js";
 import { show_problem } from "./toast.js";
 
 // One request without the busy state: for the window controls, which must
-// work while a file dialog holds the service. Throws on transport or HTTP failure.
+// work while a file dialog holds the service. Throws on transport or HTTP
+// failure. A page outside the program's window is refused with 403 (its
+// request carries no token, or comes from another site): it then says so.
 export async function request(method, path, body) {
   const init = { method, headers: {} };
   if (method === "POST") {
@@ -14,6 +17,10 @@ export async function request(method, path, body) {
     init.body = JSON.stringify(body ?? {});
   }
   const response = await fetch(path, init);
+  if (response.status === 403) {
+    show_outside_window();
+    throw new OutsideWindow();
+  }
   if (!response.ok) throw new Error(`서비스가 요청을 처리하지 못했습니다 (상태 ${response.status}). 다시 시도해 주세요.`);
   const text = await response.text();
   try {
@@ -40,6 +47,7 @@ export async function acting(label, steps) {
   try {
     return await steps();
   } catch (error) {
+    if (error instanceof OutsideWindow) return null;
     show_problem(error instanceof TypeError ? "프로그램의 서비스에 연결할 수 없습니다. 프로그램을 다시 시작해 주세요." : error.message);
     return null;
   } finally {

@@ -8,7 +8,6 @@ const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
 const { ask_service, expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { BASE_URL } = require("./support/server.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 
 let server;
@@ -47,7 +46,7 @@ async function click_balance() {
 }
 
 test("balancing a result", { timeout: 120000 }, async (t) => {
-  await page.goto(BASE_URL);
+  await page.goto(server.page_url());
   let assigned;
 
   await t.test("the button waits for a result", async () => {

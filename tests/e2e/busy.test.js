@@ -9,7 +9,7 @@ const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
 const { open_browser } = require("./support/browser.js");
-const { BASE_URL, Server } = require("./support/server.js");
+const { Server } = require("./support/server.js");
 
 let server;
 let browser;
@@ -61,7 +61,7 @@ test("busy feedback appears only for requests longer than 150 ms", { timeout: 12
 
   await t.test("a request shown after 150 ms: the page's own load", async () => {
     const init = await hold("/api/init");
-    await page.goto(BASE_URL);
+    await page.goto(server.page_url());
     await init.arrived;
     await page.clock.runFor(149);
     assert.deepEqual(await busy_state(), { waiting: true, shown: false, label: "" });

@@ -10,7 +10,6 @@ const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
 const { ask_service, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { BASE_URL } = require("./support/server.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 const { read_workbook } = require("./support/workbooks.js");
 
@@ -46,7 +45,7 @@ async function put_list(path_name, entries) {
 }
 
 test("the page marks and warns before an assignment", { timeout: 180000 }, async (t) => {
-  await page.goto(BASE_URL);
+  await page.goto(server.page_url());
 
   await t.test("unreadable scores and other genders are marked in the roster right after the load", async () => {
     await page.click(".file-box [data-action=load-roster]");

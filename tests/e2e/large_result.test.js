@@ -9,7 +9,6 @@ const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
 const { drawn, expect_toast, screenshot } = require("./support/page_checks.js");
-const { BASE_URL } = require("./support/server.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 
 const STUDENTS = 1000;
@@ -46,7 +45,7 @@ function render_timing() {
 }
 
 test("a 1,000-student result is shown whole, and its first render is timed", { timeout: 180000 }, async () => {
-  await page.goto(BASE_URL);
+  await page.goto(server.page_url());
   await page.click(".file-box [data-action=load-roster]");
   await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
   assert.equal(await page.locator(".roster-table").getAttribute("aria-rowcount"), String(STUDENTS + 1));

@@ -8,7 +8,6 @@ const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
 const { expect_toast, settled } = require("./support/page_checks.js");
-const { BASE_URL } = require("./support/server.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 
 const NAMES = ['<img src=x onerror="window.hacked=1">', "\"민준\" & '서연'", "</li><li>가짜"];
@@ -30,7 +29,7 @@ async function assert_no_injected_markup() {
 }
 
 test("names that look like markup are shown as text", { timeout: 120000 }, async () => {
-  await page.goto(BASE_URL);
+  await page.goto(server.page_url());
   await page.click(".file-box [data-action=load-roster]");
   await expect_toast(page, "학생 20명을 불러왔습니다");
   const roster_names = await page.locator("#roster-rows tr td:nth-child(4)").allTextContents();

@@ -12,7 +12,6 @@ const path = require("node:path");
 const { after, before, test } = require("node:test");
 
 const { SCREENSHOT_DIR, ask_service, expect_toast } = require("./support/page_checks.js");
-const { BASE_URL } = require("./support/server.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 
 // Classes as large as a school's: 44 students each.
@@ -70,7 +69,7 @@ test("the result prints one class per A4 page", { timeout: 180000 }, async (t) =
   let result;
 
   await t.test("the print button waits for a result", async () => {
-    await page.goto(BASE_URL);
+    await page.goto(server.page_url());
     await page.click(".file-box [data-action=load-roster]");
     await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
     await ask_service(page, "POST", "/api/join_data", [

@@ -11,7 +11,6 @@ const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
 const { ask_service, clear_toasts, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { BASE_URL } = require("./support/server.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 const { read_workbook } = require("./support/workbooks.js");
 
@@ -103,7 +102,7 @@ async function put_list(path_name, entries) {
 
 test("the result view as a teacher works with it", { timeout: 240000 }, async (t) => {
   await t.test("a roster with groups is assigned", async () => {
-    await page.goto(BASE_URL);
+    await page.goto(server.page_url());
     await page.click(".file-box [data-action=load-roster]");
     await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
     await put_list("/api/join_data", JOIN);

@@ -12,7 +12,7 @@ const { after, before, test } = require("node:test");
 
 const { open_browser } = require("./support/browser.js");
 const { ask_service, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { BASE_URL, Server } = require("./support/server.js");
+const { Server } = require("./support/server.js");
 const { make_roster } = require("./support/workbooks.js");
 
 const ROSTER_FORMAT = [
@@ -61,7 +61,7 @@ function workbook(name, count, options) {
 }
 
 test("loading a roster", { timeout: 180000 }, async (t) => {
-  await page.goto(BASE_URL);
+  await page.goto(server.page_url());
 
   await t.test("the trial roster loads from the empty start without a file dialog", async () => {
     await page.locator("#roster-empty [data-action=load-trial]").click();

@@ -8,7 +8,7 @@ const assert = require("node:assert/strict");
 const { after, before, beforeEach, test } = require("node:test");
 
 const { open_browser } = require("./support/browser.js");
-const { BASE_URL, Server } = require("./support/server.js");
+const { Server } = require("./support/server.js");
 
 let server;
 let browser;
@@ -30,7 +30,7 @@ before(async () => {
       method: request.method(),
     });
   });
-  await page.goto(BASE_URL);
+  await page.goto(server.page_url());
   await page.locator("#view-roster:not([hidden])").waitFor();
 });
 

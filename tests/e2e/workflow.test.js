@@ -13,7 +13,7 @@ const { after, before, test } = require("node:test");
 
 const { open_browser } = require("./support/browser.js");
 const { ask_service, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { BASE_URL, Server } = require("./support/server.js");
+const { Server } = require("./support/server.js");
 const { make_roster, read_workbook } = require("./support/workbooks.js");
 
 const STUDENTS = 60;
@@ -112,7 +112,7 @@ after(async () => {
 
 test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
   await t.test("the empty start shows what to do first", async () => {
-    await page.goto(BASE_URL);
+    await page.goto(server.page_url());
     await page.locator("#roster-empty").waitFor();
     assert.equal((await page.locator(".titlebar-title").innerText()).trim(), "학급편성 프로그램");
     assert.equal((await page.locator("#file-name").textContent()).trim(), "불러온 파일이 없습니다");

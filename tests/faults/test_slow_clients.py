@@ -107,7 +107,8 @@ class SlowClientsTest(unittest.TestCase):
 
         page = socket.create_connection((HOST, PORT), timeout=PAGE_WAIT)
         self.sockets.append(page)
-        page.sendall(b"GET /api/sep_data HTTP/1.1\r\nHost: 127.0.0.1:7297\r\n\r\n")
+        page.sendall(b"GET /api/sep_data HTTP/1.1\r\nHost: 127.0.0.1:7297\r\n"
+                     b"Authorization: %s\r\n\r\n" % self.server.authorization.encode())
         self.assertTrue(page.recv(65536).startswith(b"HTTP/1.1 200 "))
         self.assertEqual(len(trickler.ended), 0, "a client was cut off before its time")
 

@@ -9,6 +9,13 @@ Usage from a test module:
             reply = self.server.get("/api/init")
             self.assertEqual(reply.status, 200)
 
+Every /api/ request must carry the token that the server writes to
+`hakgeup-token` in its working directory at each start. `Server.request`,
+`get`, `post` and `KeptAliveClient` send it by themselves (as
+"Authorization: Bearer <token>"); pass `authorized=False` to leave it out. A
+test that writes its own requests takes the header from `server.authorization`
+(or reads any working directory with `read_token`).
+
 The build directory comes from the environment variable HAKGEUP_BUILD_DIR
 (default: <repo>/build). Only one server of the tests runs at a time on port
 7297 of a network namespace: a lock file of that namespace keeps them apart, so
@@ -23,6 +30,7 @@ import fcntl
 import http.client
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -47,6 +55,10 @@ PORT_WAIT = 60.0
 REQUEST_TIMEOUT = 60.0
 # What the server says on its error stream when another program holds the port.
 PORT_TAKEN = f"다른 프로그램이 이미 포트 {PORT}을 쓰고 있습니다"
+# Where a running service keeps the token that /api/ requests must carry.
+TOKEN_FILE = "hakgeup-token"
+# The line with the page's address that the server prints at each start.
+PAGE_ADDRESS_LINE = re.compile(r"^학급편성 화면 주소: (\S+)\n", re.MULTILINE)
 
 # status: int; headers: http.client.HTTPMessage (case-insensitive get);
 # body: raw bytes; json: the parsed body, or None when it is not JSON.
@@ -61,6 +73,23 @@ def _kill_all_at_exit():
 
 
 atexit.register(_kill_all_at_exit)
+
+
+def read_token(workdir, timeout=START_TIMEOUT):
+    """The token of the service running in `workdir`, as it wrote it to its
+    token file at start; waits for the file for up to `timeout` seconds."""
+    path = Path(workdir) / TOKEN_FILE
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            token = path.read_text(encoding="ascii")
+            if token:
+                return token
+        except FileNotFoundError:
+            pass
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"no token in {path}")
+        time.sleep(0.02)
 
 
 def make_zenity_stub(folder, answer, exit_status=0):
@@ -107,6 +136,7 @@ class Server:
         self.workdir = Path(workdir or tempfile.mkdtemp(prefix="hakgeup-work-"))
         self.path_prefix = path_prefix
         self.process = None
+        self.token = None
         self._lock_file = None
         self._log_dir = Path(tempfile.mkdtemp(prefix="hakgeup-log-"))
         self._stdout_path = self._log_dir / "stdout"
@@ -124,6 +154,8 @@ class Server:
         if self.path_prefix:
             env["PATH"] = f"{self.path_prefix}{os.pathsep}{env.get('PATH', '')}"
         deadline = time.monotonic() + PORT_WAIT
+        # The token of an earlier start must not be taken for this one's.
+        self.file(TOKEN_FILE).unlink(missing_ok=True)
         while True:
             with open(self._stdout_path, "ab") as out, open(self._stderr_path, "ab") as err:
                 self.process = subprocess.Popen(
@@ -131,6 +163,7 @@ class Server:
                     stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent)
             _running.add(self)
             if self._wait_until_listening():
+                self.token = read_token(self.workdir)
                 return self
             if time.monotonic() > deadline:
                 raise RuntimeError(f"port {PORT} stays taken: {self.stderr()}")
@@ -147,6 +180,7 @@ class Server:
                     self.process.kill()
                     self.process.wait()
             self.process = None
+        self.token = None
         _running.discard(self)
         self._release_port_lock()
 
@@ -196,6 +230,15 @@ class Server:
     # -- output of the process ----------------------------------------------
 
     def stdout(self):
+        """The diagnostic lines on standard output: all of it but the line
+        with the page's address of each start."""
+        return PAGE_ADDRESS_LINE.sub("", self._all_stdout())
+
+    def page_addresses(self):
+        """The page's address that each start printed, first start first."""
+        return PAGE_ADDRESS_LINE.findall(self._all_stdout())
+
+    def _all_stdout(self):
         return self._stdout_path.read_text(encoding="utf-8", errors="replace")
 
     def stderr(self):
@@ -219,33 +262,45 @@ class Server:
 
     # -- requests -------------------------------------------------------------
 
-    def request(self, method, path, body=None, headers=None, content_type=None):
+    @property
+    def authorization(self):
+        """The value of the Authorization header that /api/ requests carry."""
+        return f"Bearer {self.token}"
+
+    def request(self, method, path, body=None, headers=None, content_type=None,
+                authorized=True):
         """Sends one request on a connection of its own. `body` may be bytes,
         text or a JSON value (sent as UTF-8 JSON with content type
-        application/json unless `content_type` says otherwise). Headers given
-        in `headers` replace the defaults."""
+        application/json unless `content_type` says otherwise). The request
+        carries the token unless `authorized` is false. Headers given in
+        `headers` replace the defaults."""
         connection = http.client.HTTPConnection(HOST, PORT, timeout=REQUEST_TIMEOUT)
         try:
-            return _exchange(connection, method, path, body, headers, content_type)
+            return _exchange(connection, method, path, body,
+                             _with_token(self.token, headers, authorized), content_type)
         finally:
             connection.close()
 
-    def get(self, path, headers=None):
-        return self.request("GET", path, headers=headers)
+    def get(self, path, headers=None, authorized=True):
+        return self.request("GET", path, headers=headers, authorized=authorized)
 
-    def post(self, path, json_body=None, headers=None, content_type=None):
-        return self.request("POST", path, json_body, headers=headers, content_type=content_type)
+    def post(self, path, json_body=None, headers=None, content_type=None, authorized=True):
+        return self.request("POST", path, json_body, headers=headers, content_type=content_type,
+                            authorized=authorized)
 
 
 class KeptAliveClient:
-    """Requests over one connection kept open, as the page's web view sends
-    them; a new one is opened when the service has ended the last."""
+    """Requests to `server` over one connection kept open, as the page's web
+    view sends them; a new one is opened when the service has ended the last."""
 
-    def __init__(self):
+    def __init__(self, server):
+        self.server = server
         self.connection = http.client.HTTPConnection(HOST, PORT, timeout=REQUEST_TIMEOUT)
 
-    def request(self, method, path, body=None, headers=None, content_type=None):
+    def request(self, method, path, body=None, headers=None, content_type=None,
+                authorized=True):
         """As Server.request."""
+        headers = _with_token(self.server.token, headers, authorized)
         reused = self.connection.sock is not None
         try:
             return _exchange(self.connection, method, path, body, headers, content_type)
@@ -258,6 +313,14 @@ class KeptAliveClient:
 
     def close(self):
         self.connection.close()
+
+
+def _with_token(token, headers, authorized):
+    """`headers` with the token's Authorization header first, which `headers`
+    may replace."""
+    if not authorized:
+        return headers
+    return {"Authorization": f"Bearer {token}", **(headers or {})}
 
 
 def _exchange(connection, method, path, body, headers, content_type):

@@ -6,7 +6,7 @@ import unittest
 
 from endpoint_fixtures import (read_state_file, student, workdir_files,
                                write_assignment_cache, write_roster_cache)
-from harness import ServerTestCase
+from harness import TOKEN_FILE, ServerTestCase
 
 KIM_1 = student(1, 1, "김철수")
 KIM_2 = student(2, 3, "김철수", score=70.5)
@@ -146,7 +146,7 @@ class WithoutRosterTest(ServerTestCase):
                     reply = self.server.post(f"/api/{name}/add", body, content_type=content_type)
                     self.assertEqual((reply.status, reply.json),
                                      (200, {"ok": False, "msg": "학생 명단이 로드되지 않았습니다."}))
-        self.assertEqual(list(self.server.workdir.iterdir()), [])
+        self.assertEqual([p.name for p in self.server.workdir.iterdir()], [TOKEN_FILE])
 
 
 if __name__ == "__main__":

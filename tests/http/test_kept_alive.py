@@ -14,50 +14,61 @@ ENTRY = {"그룹": 1, "반": 1, "번호": 1, "이름": "가"}
 WAIT = 10.0  # for a reply or the end of the connection; the service needs far less
 
 
-def request_bytes(method, path, headers=(), body=b"", host=OWN_HOST, line=None):
-    """The bytes of one request; Content-Length is added for a body unless
-    `headers` set framing of their own."""
-    head = [line or f"{method} {path} HTTP/1.1", f"Host: {host}", *headers]
+def request_bytes(method, path, token, headers=(), body=b"", host=OWN_HOST, line=None):
+    """The bytes of one request that carries `token`; Content-Length is added
+    for a body unless `headers` set framing of their own."""
+    head = [line or f"{method} {path} HTTP/1.1", f"Host: {host}", f"Authorization: Bearer {token}",
+            *headers]
     if body and not any(h.lower().startswith(("content-length:", "transfer-encoding:"))
                         for h in headers):
         head.append(f"Content-Length: {len(body)}")
     return ("\r\n".join(head) + "\r\n\r\n").encode() + body
 
 
-def smuggled_request(padding):
+def smuggled_request(padding, token):
     """A complete request that would replace the separation list: what an
     attacker puts into the body of a request that is refused. `padding`
     bytes of extra headers give it different lengths."""
     body = json.dumps([ENTRY]).encode()
     pads = [f"X-Pad-{i}: " + "p" * 1000 for i in range(padding // 1000)]
-    return request_bytes("POST", "/api/sep_data", ["Content-Type: application/json", *pads], body)
+    return request_bytes("POST", "/api/sep_data", token, ["Content-Type: application/json", *pads],
+                         body)
 
 
 def chunked(data):
     return b"%x\r\n%s\r\n0\r\n\r\n" % (len(data), data)
 
 
-# Requests whose body the service leaves unread: (name, status, make(body) -> bytes).
+# Requests whose body the service leaves unread:
+# (name, status, make(body, token) -> bytes).
 UNREAD_BODIES = [
-    ("foreign origin", 403, lambda body: request_bytes(
-        "POST", "/api/undo", ["Origin: http://evil.example", "Content-Type: text/plain"], body)),
-    ("foreign host", 403, lambda body: request_bytes(
-        "POST", "/api/sep_data", ["Content-Type: text/plain"], body, host="evil.example:7297")),
-    ("unknown path", 404, lambda body: request_bytes("POST", "/api/nothing", [], body)),
-    ("method not taken", 405, lambda body: request_bytes("PUT", "/api/sep_data", [], body)),
-    ("over the body limit", 413, lambda body: request_bytes(
-        "POST", "/api/sep_data", ["Content-Length: 17000000"], body)),
-    ("form data", 415, lambda body: request_bytes(
-        "POST", "/api/undo", ["Content-Type: multipart/form-data; boundary=x"], body)),
-    ("compressed", 415, lambda body: request_bytes(
-        "POST", "/api/sep_data", ["Content-Type: application/json", "Content-Encoding: gzip"],
+    ("a wrong token", 403, lambda body, token: request_bytes(
+        "POST", "/api/sep_data", token[::-1], ["Content-Type: application/json"], body)),
+    ("foreign origin", 403, lambda body, token: request_bytes(
+        "POST", "/api/undo", token, ["Origin: http://evil.example", "Content-Type: text/plain"],
         body)),
-    ("unknown method", 400, lambda body: request_bytes("BREW", "/api/sep_data", [], body)),
-    ("request line too long", 414, lambda body: request_bytes(
-        "POST", "/api/sep_data?" + "q" * 9000, [], body)),
-    ("a body on a GET", 200, lambda body: request_bytes("GET", "/api/init", [], body)),
-    ("a chunked DELETE", 200, lambda body: request_bytes(
-        "DELETE", "/api/join_data", ["Transfer-Encoding: chunked"], chunked(body))),
+    ("foreign host", 403, lambda body, token: request_bytes(
+        "POST", "/api/sep_data", token, ["Content-Type: text/plain"], body,
+        host="evil.example:7297")),
+    ("unknown path", 404, lambda body, token: request_bytes(
+        "POST", "/api/nothing", token, [], body)),
+    ("method not taken", 405, lambda body, token: request_bytes(
+        "PUT", "/api/sep_data", token, [], body)),
+    ("over the body limit", 413, lambda body, token: request_bytes(
+        "POST", "/api/sep_data", token, ["Content-Length: 17000000"], body)),
+    ("form data", 415, lambda body, token: request_bytes(
+        "POST", "/api/undo", token, ["Content-Type: multipart/form-data; boundary=x"], body)),
+    ("compressed", 415, lambda body, token: request_bytes(
+        "POST", "/api/sep_data", token,
+        ["Content-Type: application/json", "Content-Encoding: gzip"], body)),
+    ("unknown method", 400, lambda body, token: request_bytes(
+        "BREW", "/api/sep_data", token, [], body)),
+    ("request line too long", 414, lambda body, token: request_bytes(
+        "POST", "/api/sep_data?" + "q" * 9000, token, [], body)),
+    ("a body on a GET", 200, lambda body, token: request_bytes(
+        "GET", "/api/init", token, [], body)),
+    ("a chunked DELETE", 200, lambda body, token: request_bytes(
+        "DELETE", "/api/join_data", token, ["Transfer-Encoding: chunked"], chunked(body))),
 ]
 PADDINGS = (0, 5000, 20000)  # across the service's read buffer
 
@@ -116,7 +127,8 @@ class UnreadBodyTest(ServerTestCase):
     def test_an_unread_body_is_never_taken_for_a_request(self):
         for name, status, make in UNREAD_BODIES:
             for padding in PADDINGS:
-                whole = make(smuggled_request(padding))
+                token = self.server.token
+                whole = make(smuggled_request(padding, token), token)
                 end_of_head = whole.index(b"\r\n\r\n") + 4
                 for later in (False, True):
                     with self.subTest(name, padding=padding, body_in_a_later_write=later):
@@ -139,8 +151,8 @@ class UnreadBodyTest(ServerTestCase):
     def test_headers_that_never_end_are_refused(self):
         connection = RawConnection()
         try:
-            connection.send(request_bytes(
-                "GET", "/api/init", [f"X-Pad-{i}: " + "p" * 1000 for i in range(100)]))
+            pads = [f"X-Pad-{i}: " + "p" * 1000 for i in range(100)]
+            connection.send(request_bytes("GET", "/api/init", self.server.token, pads))
             self.assertEqual(connection.read_reply()[0], 400)
             self.assertTrue(connection.ended())
         finally:
@@ -150,23 +162,24 @@ class UnreadBodyTest(ServerTestCase):
 class KeptAliveTest(ServerTestCase):
     def test_requests_follow_each_other_on_one_connection(self):
         add = json.dumps(ENTRY).encode()
+        token = self.server.token
         connection = RawConnection()
         try:
             # One request at a time, then two sent in one write.
-            connection.send(request_bytes("GET", "/api/sep_data"))
+            connection.send(request_bytes("GET", "/api/sep_data", token))
             self.assertEqual(connection.read_reply()[2], b"[]\n")
-            connection.send(request_bytes("POST", "/api/sep_data",
+            connection.send(request_bytes("POST", "/api/sep_data", token,
                                           ["Content-Type: application/json"], b"[]"))
             self.assertEqual(connection.read_reply()[0], 200)
-            connection.send(request_bytes("POST", "/api/window/get_bounds",
+            connection.send(request_bytes("POST", "/api/window/get_bounds", token,
                                           ["Content-Type: application/json"], add)
-                            + request_bytes("GET", "/api/sep_data"))
+                            + request_bytes("GET", "/api/sep_data", token))
             bounds = connection.read_reply()
             self.assertEqual(bounds[2], b'{"h":800,"w":1270,"x":0,"y":0}\n')
             self.assertIn("keep-alive", bounds[1])
             self.assertEqual(connection.read_reply()[2], b"[]\n")
             # The fifth request on a connection is its last.
-            connection.send(request_bytes("GET", "/api/sep_data"))
+            connection.send(request_bytes("GET", "/api/sep_data", token))
             self.assertEqual(connection.read_reply()[1].get("connection"), "close")
             self.assertTrue(connection.ended())
         finally:

@@ -9,7 +9,7 @@ import time
 import unittest
 
 from endpoint_fixtures import student, write_state_file
-from harness import ServerTestCase
+from harness import TOKEN_FILE, ServerTestCase
 from service_support import STATE_FILES, assert_state_file_form, load_ordered, use_roster
 
 ROSTER = [student(c, n, f"학생{c}-{n}", "남" if n % 2 else "여", 60 + (7 * c + 3 * n) % 40)
@@ -72,9 +72,11 @@ class PrivacyTest(ServerTestCase):
             "그룹": 1, "반": 1, "번호": 1, "이름": "학생1-1"}).json["ok"])
         result = self.server.post("/api/assign", {"num_classes": 3}).json["result"]
         self.server.post("/api/move_student", {"name": result["classes"][0][0], "from": 1, "to": 2})
-        for name in STATE_FILES:
+        private_files = (*STATE_FILES, TOKEN_FILE)
+        for name in private_files:
             self.assertEqual(os.stat(self.server.file(name)).st_mode & 0o777, 0o600, name)
-        self.assertEqual(sorted(p.name for p in self.server.workdir.iterdir()), sorted(STATE_FILES))
+        self.assertEqual(sorted(p.name for p in self.server.workdir.iterdir()),
+                         sorted(private_files))
 
 
 class LoadRulesTest(ServerTestCase):

@@ -34,7 +34,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "http"))
-from harness import PORT_LOCK  # noqa: E402
+from harness import PORT_LOCK, read_token  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("HAKGEUP_BUILD_DIR", REPO / "build")).resolve()
@@ -276,7 +276,8 @@ class DesktopProgram:
         return self.request("GET", path, None, timeout)
 
     def request(self, method, path, body, timeout):
-        headers = {}
+        """(status, parsed JSON reply or None), with the program's token."""
+        headers = {"Authorization": f"Bearer {read_token(self.workdir, timeout)}"}
         data = None
         if body is not None:
             data = json.dumps(body).encode()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/http/access_token.hpp"
+
 namespace hakgeup {
 namespace {
 
@@ -17,7 +19,7 @@ TEST(ServiceAddress, OnlyPlainHttpOnTheServicesHostAndPortIsItsOwn) {
         "data:text/html,<p>x</p>", "javascript:alert(1)", "", "not a uri"}) {
     EXPECT_FALSE(is_service_address(foreign)) << foreign;
   }
-  EXPECT_TRUE(is_service_address(service_page_address().c_str()));
+  EXPECT_TRUE(is_service_address(AccessToken::generate().entry_address().c_str()));
 }
 
 }  // namespace

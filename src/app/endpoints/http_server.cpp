@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <span>
 
 #include "app/endpoints/routes.hpp"
+#include "app/http/access_token.hpp"
 #include "app/http/failure_report.hpp"
 #include "app/http/http_listener.hpp"
 #include "app/http/request_origin.hpp"
@@ -21,6 +23,13 @@ namespace {
 
 constexpr size_t MAX_BODY_BYTES = 16 * 1024 * 1024;
 constexpr std::string_view STATIC_PREFIX = "/static/";
+constexpr std::string_view API_PREFIX = "/api/";
+// The file in the working folder that holds the token of the running service,
+// for the user's own programs (and tests) that talk to it.
+constexpr const char* TOKEN_FILE = "hakgeup-token";
+constexpr const char* WITHOUT_TOKEN_MESSAGE =
+    "이 기능은 학급편성 프로그램의 창에서만 쓸 수 있습니다. 프로그램을 실행해 그 창에서 작업해 "
+    "주세요.";
 // The page runs only its own files: no script, style sheet or picture from
 // elsewhere, and no script or style written into the page. Its icon is an
 // empty data: address.
@@ -142,7 +151,8 @@ std::optional<std::string_view> unreadable_body_refusal(const httplib::Request& 
 
 // Refusals decided from the request line and headers alone, before the body
 // is read; the connection is closed since its body stays unread.
-httplib::Server::HandlerResponse refuse_early(const httplib::Request& req, httplib::Response& res) {
+httplib::Server::HandlerResponse refuse_early(const AccessToken& token, const httplib::Request& req,
+                                              httplib::Response& res) {
   const auto refuse = [&](int status, std::string_view message) {
     set_error_page(res, status, message);
     res.set_header("Connection", "close");
@@ -153,6 +163,9 @@ httplib::Server::HandlerResponse refuse_early(const httplib::Request& req, httpl
   const auto sec_fetch_site = header(req, "Sec-Fetch-Site");
   const RequestOrigin origin{req.method, req.path, host, origin_header, sec_fetch_site};
   if (const auto reason = foreign_request_refusal(origin)) return refuse(403, *reason);
+  if (req.path.starts_with(API_PREFIX) && !token.admits(req)) {
+    return refuse(403, WITHOUT_TOKEN_MESSAGE);
+  }
   const std::vector<std::string_view> methods = accepted_methods(req.path);
   if (methods.empty()) return refuse(404, default_message(404));
   if (std::ranges::find(methods, served_method(req)) == methods.end()) {
@@ -214,15 +227,38 @@ void answer(Service& service, const httplib::Request& req, httplib::Response& re
   }
 }
 
+// The window's first request, "/?token=…": the right token becomes the
+// browser's cookie. Either way the browser goes on to the bare page, so that
+// no token stays in its address.
+void admit_browser(const AccessToken& token, const httplib::Request& req, httplib::Response& res) {
+  if (token.matches(req.get_param_value("token"))) res.set_header("Set-Cookie", token.cookie());
+  res.set_redirect("/", 303);
+}
+
 // A request that passed the early refusals: the page and the static folder
 // (only GET reaches them), else the JSON endpoints.
 void route_request(Service& service, const std::filesystem::path& static_folder,
-                   const httplib::Request& req, httplib::Response& res) {
+                   const AccessToken& token, const httplib::Request& req, httplib::Response& res) {
+  if (req.path == "/" && req.has_param("token")) return admit_browser(token, req, res);
   if (req.path == "/") return serve_file(static_folder, "index.html", res);
   if (req.path.starts_with(STATIC_PREFIX)) {
     return serve_file(static_folder, std::string_view(req.path).substr(STATIC_PREFIX.size()), res);
   }
   answer(service, req, res);
+}
+
+// Writes the token alone to the token file, readable by its owner only. The
+// window has the token already; without the file the user's other programs
+// cannot reach the service, which is said on the error stream.
+void publish_token(const AccessToken& token) {
+  const std::string_view text = token.text();
+  try {
+    replace_file(TOKEN_FILE, std::span(&text, 1));
+  } catch (const std::exception& failure) {
+    std::cerr << TOKEN_FILE
+              << " 파일을 쓸 수 없어 창 밖의 프로그램은 서비스를 쓸 수 없습니다: " << failure.what()
+              << std::endl;
+  }
 }
 
 // Why the service's address cannot be taken, and what the user can do.
@@ -240,23 +276,26 @@ std::string listen_failure_reason(std::error_code error) {
 }  // namespace
 
 void handle_request(Service& service, const std::filesystem::path& static_folder,
-                    const httplib::Request& req, httplib::Response& res) {
-  if (refuse_early(req, res) == httplib::Server::HandlerResponse::Handled) return;
-  route_request(service, static_folder, req, res);
+                    const AccessToken& token, const httplib::Request& req, httplib::Response& res) {
+  if (refuse_early(token, req, res) == httplib::Server::HandlerResponse::Handled) return;
+  route_request(service, static_folder, token, req, res);
 }
 
 HttpServer::HttpServer(Service& service)
     : service_(service),
       static_folder_(std::filesystem::absolute(service.resource_folder / "static")),
+      token_(AccessToken::generate()),
       listener_(std::make_unique<HttpListener>()) {
   HttpListener& server = *listener_;
   server.set_payload_max_length(MAX_BODY_BYTES);
-  server.set_pre_routing_handler(refuse_early);
+  server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return refuse_early(token_, req, res);
+  });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) set_error_page(res, res.status, default_message(res.status));
   });
   const auto route = [this](const httplib::Request& req, httplib::Response& res) {
-    route_request(service_, static_folder_, req, res);
+    route_request(service_, static_folder_, token_, req, res);
   };
   server.Get(".*", route);
   server.Post(".*", route);
@@ -268,6 +307,7 @@ HttpServer::HttpServer(Service& service)
   if (const std::error_code error = server.bind(SERVICE_HOST, SERVICE_PORT)) {
     throw ListenError(listen_failure_reason(error));
   }
+  publish_token(token_);
 }
 
 HttpServer::~HttpServer() = default;

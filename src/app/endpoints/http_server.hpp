@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/endpoints/service.hpp"
+#include "app/http/access_token.hpp"
 #include "app/http/service_port.hpp"
 
 namespace httplib {
@@ -34,6 +35,9 @@ class HttpServer {
  public:
   // Takes the service's address at once, before anything is shown, so that
   // the window never shows a page of another program. Throws ListenError.
+  // Then makes the token of this start, which every /api/ request must carry,
+  // and writes it to "hakgeup-token" in the working folder, replacing the
+  // token of an earlier start.
   explicit HttpServer(Service& service);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
@@ -43,16 +47,20 @@ class HttpServer {
   // fails for good, with the reason on the error stream.
   void serve();
 
+  const AccessToken& token() const { return token_; }
+
  private:
   Service& service_;
   const std::filesystem::path static_folder_;
+  const AccessToken token_;
   std::unique_ptr<HttpListener> listener_;
 };
 
 // Answers one parsed request as the server does (early refusals, page and
 // static folder, route table, wire replies) without a socket; `static_folder`
-// is the absolute static folder of the service.
+// is the absolute static folder of the service, `token` the one its requests
+// must carry.
 void handle_request(Service& service, const std::filesystem::path& static_folder,
-                    const httplib::Request& req, httplib::Response& res);
+                    const AccessToken& token, const httplib::Request& req, httplib::Response& res);
 
 }  // namespace hakgeup

@@ -7,6 +7,12 @@
 // port 7297 of a network namespace: the lock file of that namespace, shared
 // with the Python tests, keeps them apart. CTest runs each test in a namespace
 // of its own (tools/in-private-network), where nothing waits.
+//
+// Every /api/ request must carry the token the server writes to hakgeup-token
+// in its working directory at each start. A browser gets it as a cookie by
+// opening server.page_url() (the service then sends it on to the bare page);
+// a request from Node carries server.authorization() as its Authorization
+// header.
 
 "use strict";
 
@@ -24,6 +30,8 @@ const PORT_LOCK = path.join(os.tmpdir(), `hakgeup-test-port-${PORT}-net${NAMESPA
 const START_ATTEMPTS = 120;
 const START_WAIT_MS = 300000;
 const BUILD_DIR = path.resolve(process.env.HAKGEUP_BUILD_DIR ?? path.join(__dirname, "../../../build"));
+const TOKEN_FILE = "hakgeup-token";
+const TOKEN_WAIT_MS = 20000;
 
 const ZENITY_STUB = `#!/bin/sh
 here=$(dirname "$0")
@@ -45,6 +53,28 @@ class Server {
     this.answer_dialog(null);
     this.process = null;
     this.exit = null;
+    this.token = null;
+  }
+
+  // The address that gives a browser the token of this start and then shows
+  // the page.
+  page_url() {
+    return `${BASE_URL}/?token=${this.token}`;
+  }
+
+  // The Authorization header's value for a request from outside a browser.
+  authorization() {
+    return `Bearer ${this.token}`;
+  }
+
+  // Sends a request from outside the page, with the token, and resolves with
+  // the reply's JSON; `body` is sent as JSON when given.
+  async ask(method, api_path, body) {
+    const headers = { Authorization: this.authorization() };
+    if (body !== undefined) headers["Content-Type"] = "application/json";
+    const reply = await fetch(BASE_URL + api_path, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+    if (!reply.ok) throw new Error(`${method} ${api_path}: status ${reply.status}`);
+    return reply.json();
   }
 
   // The path the next file dialogs answer, or null for a cancel.
@@ -87,6 +117,8 @@ class Server {
 
   async spawn(binary) {
     this.exit = null;
+    // The token of an earlier start must not be taken for this one's.
+    fs.rmSync(path.join(this.workdir, TOKEN_FILE), { force: true });
     // flock keeps the lock on the server's own process, so it ends with it.
     this.process = spawn("flock", ["--no-fork", PORT_LOCK, binary], {
       cwd: this.workdir,
@@ -98,6 +130,7 @@ class Server {
     this.process.stderr.on("data", (chunk) => (this.output += chunk));
     this.exited = new Promise((resolve) => this.process.on("exit", (code, signal) => resolve((this.exit = { code, signal }))));
     await this.wait_until_listening();
+    this.token = await read_token(this.workdir);
   }
 
   // Waits until this very process listens: another program on the port must
@@ -122,6 +155,18 @@ class Server {
   }
 }
 
+// The token of the service running in `workdir`, as it wrote it at start.
+async function read_token(workdir) {
+  const file = path.join(workdir, TOKEN_FILE);
+  const deadline = Date.now() + TOKEN_WAIT_MS;
+  for (;;) {
+    const token = fs.existsSync(file) ? fs.readFileSync(file, "ascii") : "";
+    if (token) return token;
+    if (Date.now() > deadline) throw new Error(`no token in ${file}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
 // The process that listens on the port, or null.
 function listening_pid() {
   const line = execFileSync("ss", ["-Hltnp", `sport = :${PORT}`], { encoding: "utf8" });
@@ -129,4 +174,4 @@ function listening_pid() {
   return match ? Number(match[1]) : null;
 }
 
-module.exports = { BASE_URL, BUILD_DIR, Server };
+module.exports = { BASE_URL, BUILD_DIR, Server, read_token };
