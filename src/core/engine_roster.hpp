@@ -6,12 +6,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/gender.hpp"
 #include "core/match_index.hpp"
 #include "core/value.hpp"
 
 namespace hakgeup {
-
-enum class Gender { MALE, FEMALE, OTHER };
 
 struct EngineStudent {
   Record record;
@@ -19,7 +18,7 @@ struct EngineStudent {
   size_t key;        // dense number of the identity key: equal keys, equal numbers
   size_t name;       // dense number of the trimmed "이름"
   bool shares_name;  // another roster row has the same trimmed name
-  Gender gender;     // "성별" compared exactly with "남" and "여"
+  Gender gender;
 };
 
 class EngineRoster {

@@ -5,24 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "core/engine_roster.hpp"
+#include "core/former_classes.hpp"
 #include "core/value.hpp"
 
 namespace hakgeup {
-
-inline constexpr size_t NO_FORMER_CLASS = std::numeric_limits<size_t>::max();
 
 struct PlacedStudent {
   size_t class_index;
   size_t slot;  // position in its class list
   Gender gender;
-  // Dense number of the normal form of "반", in order of first appearance;
-  // NO_FORMER_CLASS when it is empty (absent or blank): such a student belongs
-  // to no former class.
-  size_t former_class;
+  size_t former_class;  // as FormerClasses numbers it, or NO_FORMER_CLASS
   double score;
 };
 
@@ -30,7 +25,7 @@ struct PlacedStudents {
   std::vector<PlacedStudent> students;
   size_t class_count = 0;
   size_t former_class_count = 0;
-  // By former class: its students divided by the number of classes, rounded up.
+  // By former class: its even share.
   std::vector<int64_t> former_class_shares;
   // The distinct students each group names, in entry order: an entry names the
   // student the engine's matching finds when it finds exactly one among the

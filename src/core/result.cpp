@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gender.hpp"
 #include "core/numeric.hpp"
 
 namespace hakgeup {
@@ -14,17 +15,12 @@ Json stored_or_empty(const Json& record, std::string_view key) {
   return value ? *value : Json("");
 }
 
-bool is_male(const Json& record) {
-  const Json* gender = field(record, "성별");
-  return gender && gender->is_string() && gender->get_ref<const std::string&>() == "남";
-}
-
 // An empty class has the whole number 0 as its average, a class of fewer than
 // two students the whole number 0 as its standard deviation.
 Json statistics_row(const std::string& class_name, const ClassList& members,
                     const std::vector<double>& scores) {
   int64_t male = 0;
-  for (const Record& r : members) male += is_male(*r);
+  for (const Record& r : members) male += gender_of(*r) == Gender::MALE;
   const auto total = static_cast<int64_t>(members.size());
   Json::object_t row;
   row.reserve(6);

@@ -15,10 +15,16 @@ ClassAverage class_average(const ClassList& members) {
 }
 
 ScoreSpread score_spread(const Classes& class_data) {
-  ClassAverage highest = class_average(class_data.front());
+  std::vector<ClassAverage> averages;
+  averages.reserve(class_data.size());
+  for (const ClassList& members : class_data) averages.push_back(class_average(members));
+  return score_spread(averages);
+}
+
+ScoreSpread score_spread(const std::vector<ClassAverage>& averages) {
+  ClassAverage highest = averages.front();
   ClassAverage lowest = highest;
-  for (size_t c = 1; c < class_data.size(); ++c) {
-    ClassAverage a = class_average(class_data[c]);
+  for (const ClassAverage& a : averages) {
     if (a.value > highest.value) highest = a;
     if (a.value < lowest.value) lowest = a;
   }

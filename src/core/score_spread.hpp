@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/value.hpp"
 
@@ -30,6 +31,20 @@ struct ScoreSpread {
 
 // class_data must hold at least one class.
 ScoreSpread score_spread(const Classes& class_data);
+// The same of the class averages; `averages` must not be empty.
+ScoreSpread score_spread(const std::vector<ClassAverage>& averages);
+
+// Whether two class averages lie further apart than the limit: their
+// unrounded difference above it.
+inline bool apart_beyond_limit(const ClassAverage& higher, const ClassAverage& lower) {
+  return higher.value - lower.value > SCORE_SPREAD_LIMIT;
+}
+
+// Whether the highest and lowest average lie further apart than the limit;
+// verification warns of such a spread.
+inline bool exceeds_limit(const ScoreSpread& spread) {
+  return apart_beyond_limit(spread.highest, spread.lowest);
+}
 
 // One-decimal rounding of the value in its value text: "68.5", or "0" for the whole 0.
 std::string one_decimal_text(const ClassAverage& a);

@@ -96,7 +96,7 @@ void check_duplicates(const std::vector<std::string>& duplicates, Report& report
 
 void check_spread(const Classes& class_data, Report& report) {
   const ScoreSpread spread = score_spread(class_data);
-  if (spread.difference.value > SCORE_SPREAD_LIMIT) {
+  if (exceeds_limit(spread)) {
     report.warnings.push_back(
         "(성적 편차) 최고 평균(" + one_decimal_text(spread.highest) + "점)과 최저 평균(" +
         one_decimal_text(spread.lowest) + "점)의 차이가 " + one_decimal_text(spread.difference) +

@@ -1,5 +1,8 @@
 // Boys, girls and everybody else, as the assignment tells them apart: "성별"
-// exactly "남" or exactly "여" (untrimmed); any other value is neither.
+// exactly "남" or exactly "여" (untrimmed); any other value is neither. The
+// page needs it for every student it marks; the service's rule (gender_of)
+// and this one are tested against one table (tests/shared/gender_cases.json).
+// Figures of classes come from the service (/api/class_figures).
 
 export function gender_kind(value) {
   if (value === "남") return "boy";
