@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/assignment.hpp"
+#include "core/class_figures.hpp"
 #include "core/result.hpp"
 #include "core/verification.hpp"
 
@@ -84,6 +85,16 @@ void BM_VerifyAssignment(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VerifyAssignment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The figures the page asks for beside every result it shows, moves included.
+void BM_ResultFigures(benchmark::State& state) {
+  Workload w = workload();
+  std::ostringstream diagnostics;
+  Classes classes = run_assignment(w.students, CLASSES, w.sep_data, w.join_data, diagnostics);
+  build_result(classes);
+  for (auto _ : state) benchmark::DoNotOptimize(result_figures(classes));
+}
+BENCHMARK(BM_ResultFigures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hakgeup

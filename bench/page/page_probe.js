@@ -94,7 +94,8 @@
   const card = (index) => document.querySelector(`.class-card[data-class="${index}"]`);
   const headcount = (index) => Number(card(index)?.querySelector(".class-stats dd")?.textContent);
   const undo_count = () => document.getElementById("undo-count")?.textContent ?? "";
-  const visible = (id) => !document.getElementById(id).hidden;
+  // The views are made by the page once its modules have run.
+  const visible = (id) => document.getElementById(id)?.hidden === false;
 
   function show_view(name) {
     document.getElementById(`tab-${name}`).click();

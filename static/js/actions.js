@@ -7,7 +7,7 @@ import { ask, confirm_action } from "./modal.js";
 import { made_with_current_groups } from "./result_freshness.js";
 import { read_roster_checks } from "./roster_checks.js";
 import { ROSTER_FORMAT, missing_columns } from "./roster_format.js";
-import { state, update } from "./state.js";
+import { NO_CLASS_FIGURES, state, update } from "./state.js";
 import { show_done, show_note } from "./toast.js";
 
 export const GROUP_KINDS = {
@@ -26,18 +26,22 @@ const holds_no_students = (reply) => reply.msg === NO_STUDENTS;
 export async function load_state() {
   const loaded = await acting("저장된 작업을 불러오는 중…", async () => {
     const reply = await request("GET", "/api/init");
-    const [checks, undo_remaining] = await Promise.all([read_roster_checks(), read_undo_count()]);
-    return { reply, checks, undo_remaining };
+    const [checks, undo_remaining, shown] = await Promise.all([
+      read_roster_checks(),
+      read_undo_count(),
+      with_figures(reply.result ?? null),
+    ]);
+    return { reply, checks, undo_remaining, shown };
   });
   if (!loaded) return false;
-  const { reply, checks, undo_remaining } = loaded;
+  const { reply, checks, undo_remaining, shown } = loaded;
   update({
     student_list: reply.student_list ?? [],
     sep_data: reply.sep_data ?? [],
     join_data: reply.join_data ?? [],
     num_classes: reply.num_classes ?? 0,
     filename: reply.filename ?? "",
-    result: reply.result ?? null,
+    ...shown,
     undo_remaining,
     report: null,
     ...checks,
@@ -61,7 +65,15 @@ export async function load_roster(body = {}) {
     else if (holds_no_students(reply)) explain_roster_format("고른 엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
     return false;
   }
-  update({ student_list: reply.data, filename: reply.filename, result: null, undo_remaining: 0, report: null, ...checks });
+  update({
+    student_list: reply.data,
+    filename: reply.filename,
+    result: null,
+    class_figures: NO_CLASS_FIGURES,
+    undo_remaining: 0,
+    report: null,
+    ...checks,
+  });
   // A workbook without the sheet "성적기초자료" is read from its first sheet,
   // which may hold anything: then the explanation stands alone, not beside a success.
   const missing = missing_columns(reply.data);
@@ -167,11 +179,16 @@ export async function assign(num_classes) {
   const has_groups = state.sep_data.length > 0 || state.join_data.length > 0;
   const assigned = await acting("반을 배정하는 중…", async () => {
     const reply = await send("POST", "/api/assign", { num_classes });
-    return { reply, group_status: reply.ok && has_groups ? await request("GET", "/api/group_status") : null };
+    if (!reply.ok) return { reply };
+    const [group_status, shown] = await Promise.all([
+      has_groups ? request("GET", "/api/group_status") : null,
+      with_figures(reply.result),
+    ]);
+    return { reply, group_status, shown };
   });
   if (!assigned?.reply.ok) return false;
-  const { reply, group_status } = assigned;
-  update({ result: reply.result, num_classes, undo_remaining: 0, report: null, ...(group_status && { group_status }) });
+  const { reply, group_status, shown } = assigned;
+  update({ ...shown, num_classes, undo_remaining: 0, report: null, ...(group_status && { group_status }) });
   update({ result_groups: made_with_current_groups(state) });
   show_done(`${reply.result.stats.length}개 반으로 배정했습니다.`);
   return true;
@@ -196,7 +213,9 @@ export function reorder_classes(src, tgt) {
 async function adjust(label, path, body) {
   const adjusted = await acting(label, async () => {
     const reply = await send("POST", path, body);
-    return reply.ok ? { result: reply.result, undo_remaining: await read_undo_count() } : null;
+    if (!reply.ok) return null;
+    const [undo_remaining, shown] = await Promise.all([read_undo_count(), with_figures(reply.result)]);
+    return { ...shown, undo_remaining };
   });
   if (adjusted) update({ ...adjusted, report: null });
   return Boolean(adjusted);
@@ -206,13 +225,26 @@ async function read_undo_count() {
   return (await request("GET", "/api/undo_count")).remaining;
 }
 
+// The result with what the service shows beside it (/api/class_figures), as
+// one patch: the store never holds a result with the figures of another.
+// Figures refused (their message shown) leave the result without them.
+async function with_figures(result) {
+  if (!result) return { result, class_figures: NO_CLASS_FIGURES };
+  const figures = await send("GET", "/api/class_figures");
+  return { result, class_figures: figures.ok === false ? NO_CLASS_FIGURES : figures };
+}
+
 // Swaps students between classes until boys and girls, former classes and
 // the class averages are as even as the groups allow; one undo step.
 export async function balance() {
-  const reply = await act("남녀와 출신 반을 고르게 맞추는 중…", "POST", "/api/balance", {});
-  if (!reply?.ok) return;
+  const balanced = await acting("남녀와 출신 반을 고르게 맞추는 중…", async () => {
+    const reply = await send("POST", "/api/balance", {});
+    return { reply, shown: reply.ok ? await with_figures(reply.result) : null };
+  });
+  if (!balanced?.reply.ok) return;
+  const { reply, shown } = balanced;
   update({
-    result: reply.result,
+    ...shown,
     undo_remaining: reply.remaining,
     report: null,
     balance: { ...reply.balance, result: reply.result },
@@ -222,9 +254,13 @@ export async function balance() {
 // Also asked for by Ctrl+Z, which has no button to be disabled.
 export async function undo() {
   if (!state.result || state.undo_remaining === 0) return;
-  const reply = await act("되돌리는 중…", "POST", "/api/undo");
-  if (!reply?.ok) return;
-  update({ result: reply.result, undo_remaining: reply.remaining, report: null });
+  const undone = await acting("되돌리는 중…", async () => {
+    const reply = await send("POST", "/api/undo");
+    return { reply, shown: reply.ok ? await with_figures(reply.result) : null };
+  });
+  if (!undone?.reply.ok) return;
+  const { reply, shown } = undone;
+  update({ ...shown, undo_remaining: reply.remaining, report: null });
   show_done(reply.remaining > 0 ? `되돌렸습니다. ${reply.remaining}단계 더 되돌릴 수 있습니다.` : "되돌렸습니다.");
 }
 

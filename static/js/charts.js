@@ -1,5 +1,6 @@
-// Two small SVG charts of the classes: the class averages against the
-// 15-point limit, and boys, girls and others per class. A chart is drawn whole
+// Two small SVG charts of the classes: the class averages against the limit
+// of their spread, and boys, girls and others per class, both from what the
+// service decided (/api/class_figures). A chart is drawn whole
 // when the number of classes or its scale changes; otherwise only its marks
 // (bars, their values and titles, the band of allowed averages) are rewritten
 // where they changed, so that a move touches the marks of the classes it changed.
@@ -7,7 +8,6 @@
 import { one_decimal } from "./format.js";
 import { html, set_html } from "./html.js";
 
-export const SPREAD_LIMIT = 15;
 const WIDTH = 560;
 const HEIGHT = 210;
 const PAD = { left: 34, right: 10, top: 14, bottom: 26 };
@@ -43,14 +43,6 @@ function grid_lines(lo, hi, step, y_of) {
       <text class="axis-label" x="${PAD.left - 6}" y="${y + 3.5}" text-anchor="end">${value}</text>`);
   }
   return lines;
-}
-
-// The spread of the class averages as the verification judges it.
-export function average_spread(stats) {
-  const averages = stats.map((row) => Number(row["평균"]) || 0);
-  const max = Math.max(...averages);
-  const min = Math.min(...averages);
-  return { max, min, diff: max - min, ok: max - min <= SPREAD_LIMIT };
 }
 
 // A chart in its container. plan(data) gives the chart's frame (a text that
@@ -95,44 +87,47 @@ export function gender_chart(container) {
   return new StatsChart(container, gender_plan);
 }
 
-function averages_plan(stats) {
-  const { max, min } = average_spread(stats);
-  const step = nice_step(Math.max(max, min + SPREAD_LIMIT) + 5 - Math.max(0, min - 10));
+// classes: [{ label, average, beyond_limit }], the averages rounded as the
+// statistics rows give them; limit: how far above the lowest average the band reaches.
+function averages_plan({ classes, limit }) {
+  const averages = classes.map(({ average }) => average);
+  const max = Math.max(...averages);
+  const min = Math.min(...averages);
+  const step = nice_step(Math.max(max, min + limit) + 5 - Math.max(0, min - 10));
   const lo = Math.max(0, Math.floor((min - 10) / step) * step);
-  const hi = Math.ceil((Math.max(max, min + SPREAD_LIMIT) + 5) / step) * step;
+  const hi = Math.ceil((Math.max(max, min + limit) + 5) / step) * step;
   const y_of = (value) => PAD.top + PLOT_H * (1 - (value - lo) / (hi - lo));
-  const band_top = y_of(min + SPREAD_LIMIT);
+  const band_top = y_of(min + limit);
   const band = { y: band_top, height: y_of(min) - band_top };
   const band_edge = { y1: band_top, y2: band_top };
-  const bars = stats.map((row, index) => {
-    const value = Number(row["평균"]) || 0;
-    const y = y_of(Math.max(value, lo));
+  const bars = classes.map(({ label, average, beyond_limit }) => {
+    const y = y_of(Math.max(average, lo));
     return {
-      title: { text: `${row["학급"]} 평균 ${one_decimal(value)}점` },
-      bar: { class: value > min + SPREAD_LIMIT ? "bar bar-outside" : "bar", y, height: PLOT_H + PAD.top - y },
-      value: stats.length <= 16 ? { y: y - 4, text: one_decimal(value) } : null,
+      title: { text: `${label} 평균 ${one_decimal(average)}점` },
+      bar: { class: beyond_limit ? "bar bar-outside" : "bar", y, height: PLOT_H + PAD.top - y },
+      value: classes.length <= 16 ? { y: y - 4, text: one_decimal(average) } : null,
     };
   });
-  const draw = () => html`<svg class="chart" viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="반별 평균 성적과 15점 허용 범위">
+  const draw = () => html`<svg class="chart" viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="반별 평균 성적과 ${limit}점 허용 범위">
     ${grid_lines(lo, hi, step, y_of)}
     <rect class="band" data-mark x="${PAD.left}" y="${band.y}" width="${PLOT_W}" height="${band.height}"/>
     <line class="band-edge" data-mark x1="${PAD.left}" x2="${WIDTH - PAD.right}" y1="${band_edge.y1}" y2="${band_edge.y2}"/>
     ${bars.map(({ title, bar, value }, index) => {
-      const slot_of = slot(index, stats.length);
+      const slot_of = slot(index, classes.length);
       return html`<g><title data-mark>${title.text}</title>
         <rect class="${bar.class}" data-mark data-class-index="${index}" x="${slot_of.x}" y="${bar.y}" width="${slot_of.bar}" height="${bar.height}" rx="3"/>
         ${value ? html`<text class="bar-value" data-mark x="${slot_of.center}" y="${value.y}" text-anchor="middle">${value.text}</text>` : ""}</g>`;
     })}
-    ${class_labels(stats.map((row) => row["학급"]))}
+    ${class_labels(classes.map(({ label }) => label))}
   </svg>`;
   return {
-    frame: [stats.length, lo, hi, step, ...stats.map((row) => row["학급"])].join("/"),
+    frame: [classes.length, lo, hi, step, limit, ...classes.map(({ label }) => label)].join("/"),
     marks: [band, band_edge, ...bars.flatMap(({ title, bar, value }) => (value ? [title, bar, value] : [title, bar]))],
     draw,
   };
 }
 
-// classes: [{ label, boys, girls, others }], counted by the page.
+// classes: [{ label, boys, girls, others }].
 function gender_plan(classes) {
   const most = Math.max(1, ...classes.map(({ boys, girls, others }) => boys + girls + others));
   const step = nice_step(most);

@@ -57,8 +57,6 @@ export class ClassCard {
     this.rows = [];
     // The text of every row it shows, joined: equal texts show the same students.
     this.students_text = null;
-    // The figures counted from those rows.
-    this.figures = null;
   }
 
   // index: the class's position (from 0) among count classes.
@@ -76,15 +74,15 @@ export class ClassCard {
     this.list.setAttribute("aria-label", `${label} 학생`);
   }
 
-  // stats_row: the service's statistics of the class; figures: what the page
-  // counted from its rows (class_figures.js); with_others: whether "기타" shows.
+  // stats_row: the service's statistics of the class; figures: its figures
+  // (/api/class_figures), or undefined; with_others: whether "기타" shows.
   show_stats(stats_row, figures, with_others) {
-    const has_students = figures.total > 0;
+    const has_students = stats_row["총원"] > 0;
     const texts = [
-      figures.total,
-      figures.boys,
-      figures.girls,
-      figures.others,
+      stats_row["총원"],
+      figures?.boys ?? "–",
+      figures?.girls ?? "–",
+      figures?.others ?? "–",
       has_students ? one_decimal(stats_row["평균"]) : "–",
       has_students ? one_decimal(stats_row["표준편차"]) : "–",
     ].map(String);
@@ -97,22 +95,23 @@ export class ClassCard {
       if (with_others) this.stats.insertBefore(other_box, this.stat_boxes[OTHER + 1]);
       else other_box.remove();
     }
-    this.show_mix(figures.mix);
+    this.show_mix(figures?.former_mix ?? null);
   }
 
   // The former class this class holds most of against its even share.
   show_mix(mix) {
-    const text = mix ? `${mix.former}\u0000${mix.count}\u0000${mix.share}` : "";
+    const text = mix ? `${mix.former_class}\u0000${mix.count}\u0000${mix.share}` : "";
     if (text === this.mix_text) return;
     this.mix_text = text;
     this.mix.hidden = !mix;
     if (!mix) return;
-    this.mix.querySelector(".mix-most").textContent = `${mix.former}반 ${mix.count}명`;
+    const former = mix.former_class;
+    this.mix.querySelector(".mix-most").textContent = `${former}반 ${mix.count}명`;
     this.mix.querySelector(".mix-share").textContent = `고르게 ${mix.share}명`;
-    this.mix.classList.toggle("is-over", mix.excess > 1);
+    this.mix.classList.toggle("is-over", mix.count - mix.share > 1);
     this.mix.title =
-      `이 반에는 기존 ${mix.former}반 학생이 ${mix.count}명으로 고른 몫보다 가장 많습니다. ` +
-      `기존 ${mix.former}반 학생을 모든 반에 고르게 나누면 한 반에 ${mix.share}명입니다.`;
+      `이 반에는 기존 ${former}반 학생이 ${mix.count}명으로 고른 몫보다 가장 많습니다. ` +
+      `기존 ${former}반 학생을 모든 반에 고르게 나누면 한 반에 ${mix.share}명입니다.`;
   }
 
   // rows: the class's result rows in list order; students_text: their texts joined.

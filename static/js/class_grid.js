@@ -5,41 +5,28 @@
 
 import { place_children } from "./children.js";
 import { ClassCard } from "./class_card.js";
-import { class_figures, even_shares } from "./class_figures.js";
 import { student_text } from "./student_row.js";
 
 export class ClassGrid {
   constructor(element) {
     this.element = element;
     this.cards = [];
-    // The even shares of the former classes as text: while it stays, a card
-    // whose students stay keeps its figures.
-    this.shares_text = null;
   }
 
   // stats: one statistics row per class; rows_by_class: the result rows of
-  // each class. Returns the figures of each class (class_figures.js).
-  show(stats, rows_by_class) {
+  // each class; figures: what the service shows beside each class
+  // (/api/class_figures), undefined where it sent none.
+  show(stats, rows_by_class, figures) {
     const texts = rows_by_class.map((rows) => rows.map(student_text).join("\u0001"));
     const cards = this.cards_for(texts);
-    const shares = even_shares(rows_by_class);
-    const shares_text = [...shares].join("\u0001");
-    const figures = cards.map((card, index) =>
-      card.figures && shares_text === this.shares_text && card.students_text === texts[index]
-        ? card.figures
-        : class_figures(rows_by_class[index], shares),
-    );
-    const with_others = figures.some(({ others }) => others > 0);
+    const with_others = figures.some((figure) => figure?.others > 0);
     place_children(this.element, cards.map((card) => card.element));
     cards.forEach((card, index) => {
-      card.figures = figures[index];
       card.show_place(index, cards.length, stats[index]["학급"]);
       card.show_stats(stats[index], figures[index], with_others);
       card.show_students(rows_by_class[index], texts[index]);
     });
     this.cards = cards;
-    this.shares_text = shares_text;
-    return figures;
   }
 
   // The card for each class: the one that shows its students already (at its

@@ -4,7 +4,6 @@
 // window's own print dialog; a print started another way prints the lists
 // without scores.
 
-import { gender_counts } from "./genders.js";
 import { cell_text, score_text } from "./format.js";
 import { html, set_html } from "./html.js";
 import { ask } from "./modal.js";
@@ -48,10 +47,9 @@ function prepare(with_scores) {
   const columns = with_scores ? [...COLUMNS, "성적"] : COLUMNS;
   set_html(
     sheet,
-    html`${result.stats.map((stats_row) => {
+    html`${result.stats.map((stats_row, index) => {
       const rows = rows_of.get(stats_row["학급"]);
-      const { boys, girls, others } = gender_counts(rows);
-      const counts = [`${rows.length}명`, `남 ${boys}명`, `여 ${girls}명`, others ? `기타 ${others}명` : ""].filter(Boolean);
+      const counts = [`${rows.length}명`, ...gender_texts(state.class_figures.classes[index])];
       return html`<article class="print-class">
         <h2><span class="print-class-name">${stats_row["학급"]}</span> <span class="print-counts">${counts.join(" · ")}</span></h2>
         <table class="print-table${with_scores ? " with-scores" : ""}">
@@ -65,4 +63,11 @@ function prepare(with_scores) {
     })}`,
   );
   document.body.classList.add("printing-result");
+}
+
+// "남 12명", "여 13명" and "기타 1명" when there are others, as the service counts them.
+function gender_texts(figures) {
+  if (!figures) return [];
+  const { boys, girls, others } = figures;
+  return [`남 ${boys}명`, `여 ${girls}명`, others ? `기타 ${others}명` : ""].filter(Boolean);
 }

@@ -9,10 +9,9 @@ import { register_actions, register_shortcut } from "./action_registry.js";
 import { assign, balance, save_result, undo, verify } from "./actions.js";
 import { setup_assign_checks } from "./assign_checks_view.js";
 import { setup_balance_view } from "./balance_view.js";
-import { SPREAD_LIMIT, average_spread, averages_chart, gender_chart } from "./charts.js";
+import { averages_chart, gender_chart } from "./charts.js";
 import { ClassGrid } from "./class_grid.js";
 import { whole_number_in } from "./field_messages.js";
-import { one_decimal } from "./format.js";
 import { show_marks } from "./group_marks.js";
 import { html, set_html } from "./html.js";
 import { print_result, setup_print_view } from "./print_view.js";
@@ -73,7 +72,7 @@ export function setup_result_view(section) {
         <figure class="panel chart-panel">
           <figcaption>
             <span class="chart-title">반별 평균 성적</span>
-            <span class="legend"><i class="swatch swatch-band"></i>최저 평균 + ${SPREAD_LIMIT}점 범위</span>
+            <span class="legend"><i class="swatch swatch-band"></i>최저 평균 + <span id="spread-limit"></span>점 범위</span>
             <span class="spread" id="spread"></span>
           </figcaption>
           <div id="chart-averages"></div>
@@ -111,7 +110,7 @@ export function setup_result_view(section) {
   register_actions({ "close-report": () => update({ report: null }) }, { anytime: true });
   register_shortcut("Ctrl+Z", "undo");
   subscribe((changed) => {
-    if (changed.has("result")) render_result();
+    if (changed.has("result") || changed.has("class_figures")) render_result();
     else if (changed.has("group_placement")) show_marks(class_grid.cards);
     if (changed.has("result_stale")) view.querySelector("#result-stale").hidden = !state.result_stale;
     if (changed.has("report")) render_report();
@@ -154,19 +153,30 @@ function render_result() {
   const rows_by_class = stats.map(() => []);
   const index_of_label = new Map(stats.map((row, index) => [row["학급"], index]));
   for (const row of result?.list ?? []) rows_by_class[index_of_label.get(row["배정학급"])]?.push(row);
-  const figures = class_grid.show(stats, rows_by_class);
-  if (stats.length > 0) {
-    const spread = average_spread(stats);
-    const spread_box = view.querySelector("#spread");
-    spread_box.className = `spread ${spread.ok ? "spread-ok" : "spread-over"}`;
-    spread_box.textContent = `최고−최저 ${one_decimal(spread.diff)}점 · ${spread.ok ? "기준 이내" : "기준 초과"}`;
-    const [averages, genders] = charts;
-    averages.show(stats);
-    genders.show(stats.map((row, index) => ({ label: row["학급"], ...figures[index] })));
-    view.querySelector("#legend-other").hidden = !figures.some(({ others }) => others > 0);
-  }
+  const { classes, spread } = state.class_figures;
+  class_grid.show(stats, rows_by_class, stats.map((_, index) => classes[index]));
+  view.querySelector(".charts").hidden = !spread;
+  if (spread) render_charts(stats, classes, spread);
   show_marks(class_grid.cards);
   show_hits();
   result_shown();
   performance.measure("result-render", "result-render-start");
+}
+
+// The charts and the spread of the averages, as the service judged it.
+function render_charts(stats, classes, spread) {
+  const spread_box = view.querySelector("#spread");
+  spread_box.className = `spread ${spread.exceeds_limit ? "spread-over" : "spread-ok"}`;
+  spread_box.textContent = `최고−최저 ${spread.difference}점 · ${spread.exceeds_limit ? "기준 초과" : "기준 이내"}`;
+  view.querySelector("#spread-limit").textContent = spread.limit;
+  const [averages, genders] = charts;
+  averages.show({
+    limit: spread.limit,
+    classes: stats.map((row, index) => ({ label: row["학급"], average: Number(row["평균"]) || 0, beyond_limit: classes[index].beyond_limit })),
+  });
+  genders.show(stats.map((row, index) => {
+    const { boys, girls, others } = classes[index];
+    return { label: row["학급"], boys, girls, others };
+  }));
+  view.querySelector("#legend-other").hidden = !classes.some(({ others }) => others > 0);
 }

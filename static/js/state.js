@@ -11,6 +11,9 @@ export const NO_GROUP_STATUS = {
   join: { entries: [], groups: [] },
 };
 
+// The figures of no class lists (/api/class_figures).
+export const NO_CLASS_FIGURES = { classes: [], spread: null };
+
 export const state = {
   student_list: [],
   sep_data: [],
@@ -18,6 +21,10 @@ export const state = {
   num_classes: 0,
   filename: "",
   result: null,
+  // What the service decides of the result's classes and shows beside their
+  // statistics: boys, girls and others, the former-class mix, the score
+  // spread and its verdict (/api/class_figures). Taken in with the result.
+  class_figures: NO_CLASS_FIGURES,
   // Undo steps the service still holds.
   undo_remaining: 0,
   // Verification report of the current result, or null when none was asked for.

@@ -2,6 +2,7 @@
 
 #include "app/endpoints/adjustment.hpp"
 #include "app/endpoints/balance_endpoint.hpp"
+#include "app/endpoints/class_figures_endpoint.hpp"
 #include "app/endpoints/file_exchange.hpp"
 #include "app/endpoints/group_lists.hpp"
 #include "app/endpoints/group_status.hpp"
@@ -32,6 +33,7 @@ const std::vector<Route>& route_table() {
       {"/api/verify", {"GET"}, api_verify, true},
       {"/api/group_status", {"GET"}, api_group_status, true},
       {"/api/score_status", {"GET"}, api_score_status, true},
+      {"/api/class_figures", {"GET"}, api_class_figures, true},
       {"/api/window/minimize", {"POST"}, api_win_minimize, false},
       {"/api/window/toggle_maximize", {"POST"}, api_win_toggle_maximize, false},
       {"/api/window/close", {"POST"}, api_win_close, false},
