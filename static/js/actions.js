@@ -5,7 +5,8 @@ import { act, acting, request, send } from "./api.js";
 import { file_name } from "./format.js";
 import { ask, confirm_action } from "./modal.js";
 import { made_with_current_groups } from "./result_freshness.js";
-import { read_roster_checks } from "./roster_checks.js";
+import { refusal_code } from "./refusals.js";
+import { read_group_status, read_roster_checks } from "./roster_checks.js";
 import { ROSTER_FORMAT, missing_columns } from "./roster_format.js";
 import { NO_CLASS_FIGURES, state, update } from "./state.js";
 import { show_done, show_note } from "./toast.js";
@@ -15,13 +16,9 @@ export const GROUP_KINDS = {
   join: { list: "join_data", path: "/api/join_data", title: "통합 그룹" },
 };
 
-// What the service answers when a file dialog was closed without a choice.
-const DIALOG_CLOSED = new Set(["파일을 선택하지 않았습니다.", "취소되었습니다."]);
-const dialog_closed = (reply) => DIALOG_CLOSED.has(reply.msg);
-
-// What the service answers for a workbook whose sheet holds no student.
-const NO_STUDENTS = "엑셀 파일에서 학생 명단을 읽어올 수 없습니다.";
-const holds_no_students = (reply) => reply.msg === NO_STUDENTS;
+// A file dialog closed without a choice, and a workbook whose sheet holds no student.
+const dialog_closed = (reply) => refusal_code(reply) === "dialog_closed";
+const holds_no_students = (reply) => refusal_code(reply) === "roster_empty";
 
 export async function load_state() {
   const loaded = await acting("저장된 작업을 불러오는 중…", async () => {
@@ -181,7 +178,7 @@ export async function assign(num_classes) {
     const reply = await send("POST", "/api/assign", { num_classes });
     if (!reply.ok) return { reply };
     const [group_status, shown] = await Promise.all([
-      has_groups ? request("GET", "/api/group_status") : null,
+      has_groups ? read_group_status() : null,
       with_figures(reply.result),
     ]);
     return { reply, group_status, shown };

@@ -1,6 +1,7 @@
 """Loading a roster, saving the template and saving the result over HTTP, each
 through the stand-alone dialog (a stub zenity first on the server's PATH)."""
 
+import json
 import os
 import shutil
 import tempfile
@@ -13,7 +14,7 @@ import openpyxl
 from endpoint_fixtures import (ROSTER_HEADERS, read_state_file, student, workdir_files,
                                write_assignment_cache, write_roster_cache,
                                write_roster_workbook, write_state_file)
-from harness import (BUILD_DIR, SERVER_BINARY, ServerTestCase, make_zenity_stub,
+from harness import (BUILD_DIR, REPO, SERVER_BINARY, ServerTestCase, make_zenity_stub,
                      zenity_calls)
 
 EXCEL_FILTER = "--file-filter=Excel Files | *.xlsx"
@@ -118,6 +119,22 @@ class LoadExcelTest(FileExchangeTestCase):
 
 
 TRIAL_ROSTER = BUILD_DIR / "체험용_학생명단.xlsx"
+
+
+class PageRefusalsTest(FileExchangeTestCase):
+    """The refusals without a code that the page tells apart by their fixed
+    text, as its table lists them (tests/shared/uncoded_refusals.json)."""
+
+    def test_each_refusal_of_the_table_in_its_situation(self):
+        cases = json.loads((REPO / "tests/shared/uncoded_refusals.json").read_text(encoding="utf-8"))
+        situations = {
+            "the dialog is closed": ("", 1),
+            "the workbook holds no student": (write_roster_workbook(self.out / "빈명단.xlsx", []), 0),
+        }
+        for case in cases:
+            with self.subTest(**case):
+                self.answer(*situations[case["when"]])
+                self.assertEqual(self.post(case["path"]), {"ok": False, "msg": case["msg"]})
 
 
 class LoadTrialRosterTest(FileExchangeTestCase):

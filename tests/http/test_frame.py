@@ -99,6 +99,17 @@ class StatusTest(ServerTestCase):
         self.assertIn("GET /api/verify", self.server.stderr())
         self.assertEqual(self.server.get("/api/sep_data").status, 200)  # the lock was released
 
+    def test_a_teachers_error_escaping_an_endpoint_of_this_project_is_a_refusal(self):
+        # A roster 반 that reads as infinity stops matching group entries. (The
+        # first endpoints keep their 500: the test above.)
+        use_roster(self.server, [student("inf", 1, "가")])
+        self.server.post("/api/sep_data", [{"그룹": 1, "반": "", "번호": "", "이름": "가"}])
+        refused = self.server.get("/api/group_status")
+        assert_wire_form(self, refused)
+        self.assertEqual((refused.status, refused.json), (200, {
+            "ok": False, "code": "user_error", "msg": "반/번호 값을 정수로 바꿀 수 없습니다: 'inf'"}))
+        self.assertIn("GET /api/group_status", self.server.stderr())
+
 
 class StaticFolderTest(ServerTestCase):
     def test_root_and_static_files_are_served_with_their_types(self):

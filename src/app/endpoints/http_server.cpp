@@ -8,6 +8,7 @@
 #include <iostream>
 #include <span>
 
+#include "app/endpoints/endpoint_replies.hpp"
 #include "app/endpoints/routes.hpp"
 #include "app/http/access_token.hpp"
 #include "app/http/failure_report.hpp"
@@ -204,11 +205,23 @@ void serve_file(const std::filesystem::path& static_folder, std::string_view rel
   set_uncompressed_content(res, std::move(*bytes), content_type_for(*file));
 }
 
+// The handler's reply; on a route whose refusals carry a code, a UserError
+// that escapes the handler is refused with its text.
+Json reply_of(Service& service, const Route& route, Request& request) {
+  if (route.replies == Replies::FIXED) return route.handler(service, request);
+  try {
+    return route.handler(service, request);
+  } catch (const UserError& failure) {
+    report_failure(request.method + " " + std::string(route.path), failure);
+    return refusal("user_error", failure.what());
+  }
+}
+
 std::string run_handler(Service& service, const Route& route, Request& request) {
-  if (!route.takes_state_lock) return to_wire_text(route.handler(service, request));
+  if (!route.takes_state_lock) return to_wire_text(reply_of(service, route, request));
   // Held until the reply text is made: replies hold parts of the working state.
   std::lock_guard lock(service.state_lock);
-  return to_wire_text(route.handler(service, request));
+  return to_wire_text(reply_of(service, route, request));
 }
 
 void answer(Service& service, const httplib::Request& req, httplib::Response& res) {
