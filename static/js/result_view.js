@@ -72,7 +72,7 @@ export function setup_result_view(section) {
         <figure class="panel chart-panel">
           <figcaption>
             <span class="chart-title">반별 평균 성적</span>
-            <span class="legend"><i class="swatch swatch-band"></i>최저 평균 + <span id="spread-limit"></span>점 범위</span>
+            <span class="legend"><i class="swatch swatch-band"></i><span id="band-legend"></span></span>
             <span class="spread" id="spread"></span>
           </figcaption>
           <div id="chart-averages"></div>
@@ -168,7 +168,7 @@ function render_charts(stats, classes, spread) {
   const spread_box = view.querySelector("#spread");
   spread_box.className = `spread ${spread.exceeds_limit ? "spread-over" : "spread-ok"}`;
   spread_box.textContent = `최고−최저 ${spread.difference}점 · ${spread.exceeds_limit ? "기준 초과" : "기준 이내"}`;
-  view.querySelector("#spread-limit").textContent = spread.limit;
+  view.querySelector("#band-legend").textContent = `최저 평균 + ${spread.limit}점 범위`;
   const [averages, genders] = charts;
   averages.show({
     limit: spread.limit,
