@@ -31,7 +31,7 @@ class NoAssignmentTest(ServerTestCase):
     def test_refused_and_nothing_written(self):
         before = workdir_files(self.server)
         reply = self.server.post("/api/balance", {})
-        self.assertEqual((reply.status, reply.json), (200, {"ok": False, "msg": NO_ASSIGNMENT}))
+        self.assertEqual((reply.status, reply.json), (200, {"ok": False, "code": "no_assignment", "msg": NO_ASSIGNMENT}))
         self.assertEqual(workdir_files(self.server), before)
 
 
@@ -84,7 +84,7 @@ class BalanceTest(ServerTestCase):
         for body in ([], "[]".encode(), b'"balance"'):
             with self.subTest(body=body):
                 reply = self.server.post("/api/balance", body, content_type="application/json")
-                self.assertEqual(reply.json, {"ok": False, "msg": NOT_AN_OBJECT})
+                self.assertEqual(reply.json, {"ok": False, "code": "body_not_an_object", "msg": NOT_AN_OBJECT})
         self.assertEqual(self.server.post("/api/balance", "{}", content_type="text/plain").status,
                          415)
         self.assertEqual(workdir_files(self.server), before)

@@ -19,9 +19,9 @@ Json measures_reply(const BalanceMeasures& m) {
 }  // namespace
 
 Json api_balance(Service& service, Request& request) {
-  if (!body_object(request)) return refusal(BODY_NOT_AN_OBJECT);
+  if (!body_object(request)) return refusal("body_not_an_object", BODY_NOT_AN_OBJECT);
   State& state = service.state;
-  if (state.class_data().empty()) return refusal(NO_ASSIGNMENT);
+  if (state.class_data().empty()) return refusal("no_assignment", NO_ASSIGNMENT);
 
   BalanceProposal proposal =
       propose_balance(state.class_data(), state.sep_data(), state.join_data());
