@@ -12,6 +12,7 @@ import { show_problem } from "./toast.js";
 let smallest_size = null;
 
 export function setup_window_frame() {
+  report_painted();
   smallest_size = request("GET", "/api/window/min_size").catch(() => ({ w: 0, h: 0 }));
   register_actions(
     {
@@ -39,6 +40,23 @@ export function setup_window_frame() {
       follow_pointer(event, edge, (bounds, dx, dy, smallest) => resized(bounds, smallest, edge.dataset.edge, dx, dy));
     });
   }
+}
+
+// Tells the window, once this frame is on the screen, that the page has
+// painted, so that the window drops its loading cover. The time of the frame
+// goes with it: the start-up benchmark reads it from the service.
+function report_painted() {
+  requestAnimationFrame(() => {
+    // A message posted while a frame is rendered arrives once it is painted.
+    const after_paint = new MessageChannel();
+    after_paint.port1.onmessage = () => {
+      const painted = performance.mark("page-painted");
+      const painted_at = performance.timeOrigin + painted.startTime;
+      // Unheard, the window drops its cover by itself shortly after the page has loaded.
+      request("POST", "/api/window/page_shown", { painted_at }).catch(() => {});
+    };
+    after_paint.port2.postMessage(null);
+  });
 }
 
 async function send(path, body) {

@@ -206,6 +206,11 @@ class ThreadPerConnectionTest(ServerTestCase):
             self.assertEqual(reply.body, b'{"h":800,"w":1270,"x":0,"y":0}\n')
             self.assertEqual(self.server.get("/api/window/min_size").body,
                              b'{"h":800,"w":1270}\n')
+            # The page's word that it has painted gets through too.
+            self.assertEqual(self.server.post("/api/window/page_shown", {"painted_at": 1.5}).body,
+                             b'{"ok":true}\n')
+            self.assertEqual(self.server.get("/api/window/page_shown").body,
+                             b'{"painted_at":1.5}\n')
             self.assertTrue(load.is_alive())  # the dialog is still open
         finally:
             released.touch()

@@ -51,6 +51,9 @@ class Window {
   // Asks whether the file at `path`, which exists, may be replaced: true when
   // the user agrees. Throws when the question could not be shown.
   virtual bool confirm_replace(const std::string& path) = 0;
+  // The page has painted its first frame: a window that shows something of
+  // its own until then gives way to the page. Nothing else to do by default.
+  virtual void page_shown() {}
 };
 
 }  // namespace hakgeup

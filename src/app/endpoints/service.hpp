@@ -17,6 +17,9 @@ struct Service {
   std::mutex state_lock;               // held by every state handler for its whole run
   Window* main_window = nullptr;       // set once before the server starts; none without a window
   std::atomic<bool> maximized{false};  // by the page's own toggle; the window manager's is not seen
+  // When the page first painted, in milliseconds since the Unix epoch by the
+  // page's own clock, as the page reported it; 0 until then.
+  std::atomic<double> page_painted_at{0};
   std::filesystem::path resource_folder;
 };
 

@@ -1,5 +1,5 @@
 // The window endpoints: minimise, maximise or restore, close, read and set the
-// window's place and size.
+// window's place and size, and the page's word that it has painted.
 #include "app/endpoints/window_endpoints.hpp"
 
 #include "app/endpoints/endpoint_replies.hpp"
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -114,6 +115,23 @@ Json api_win_min_size(Service& service, Request&) {
   const WindowSize smallest =
       service.main_window ? service.main_window->minimum_size() : WindowSize{};
   return Json{{"w", smallest.w}, {"h", smallest.h}};
+}
+
+Json api_win_page_shown(Service& service, Request& request) {
+  if (request.method == "GET") {
+    const double painted_at = service.page_painted_at;
+    return Json{{"painted_at", painted_at > 0 ? Json(painted_at) : Json()}};
+  }
+  // The cover goes whatever the body holds; only a usable time is kept.
+  if (Window* window = service.main_window) window->page_shown();
+  const Json* body = body_object(request);
+  const Json painted_at = body ? body->value("painted_at", Json()) : Json();
+  if (painted_at.is_number() && std::isfinite(painted_at.get<double>()) &&
+      painted_at.get<double>() > 0) {
+    double unset = 0;
+    service.page_painted_at.compare_exchange_strong(unset, painted_at.get<double>());
+  }
+  return ok_reply();
 }
 
 }  // namespace hakgeup

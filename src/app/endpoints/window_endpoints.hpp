@@ -19,6 +19,12 @@ Json api_win_set_bounds(Service& service, Request& request);
 // takes, which the page keeps to when it resizes the window by an edge.
 Json api_win_min_size(Service& service, Request& request);
 
+// POST /api/window/page_shown {"painted_at": ms}: the page has painted its
+// first frame, so the window drops its loading cover; the first report's time
+// is kept. GET answers {"painted_at": ms} with that time, or null before the
+// report: the start-up benchmark reads the page's own clock there.
+Json api_win_page_shown(Service& service, Request& request);
+
 // Ends the process at once with exit status 0, without clean-up. It first waits
 // a short, bounded time for the state lock, so that a state-file write under
 // way is not cut off in the middle of a file.

@@ -1,4 +1,5 @@
 #include "app/endpoints/window_endpoints.hpp"
+#include "json/json_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ class RecordingWindow : public Window {
   std::optional<std::string> open_dialog(const FileDialog&) override { return std::nullopt; }
   std::optional<std::string> save_dialog(const FileDialog&) override { return std::nullopt; }
   bool confirm_replace(const std::string&) override { return false; }
+  void page_shown() override { record("page_shown"); }
 
  private:
   void record(const std::string& call) {
@@ -186,6 +188,44 @@ TEST(MinSize, ReportsTheWindowsSmallestSizeOrTheUsualOne) {
   } window;
   service.main_window = &window;
   EXPECT_EQ(api_win_min_size(service, request).dump(), R"({"w":1270,"h":728})");
+}
+
+TEST(PageShown, DropsTheCoverWhateverTheBodyAndKeepsTheFirstUsableTime) {
+  struct Case {
+    std::string body;
+    std::string kept;  // what GET answers after it
+  };
+  const std::vector<Case> cases = {
+      {R"({"painted_at":1765987200123.5})", R"({"painted_at":1765987200123.5})"},
+      {R"({"painted_at":1765987200123})", R"({"painted_at":1765987200123.0})"},
+      {R"({"painted_at":"1765987200123"})", R"({"painted_at":null})"},
+      {R"({"painted_at":0})", R"({"painted_at":null})"},
+      {R"({"painted_at":-5})", R"({"painted_at":null})"},
+      {R"({"painted_at":Infinity})", R"({"painted_at":null})"},
+      {R"({})", R"({"painted_at":null})"},
+      {R"([1765987200123])", R"({"painted_at":null})"},
+  };
+  for (const Case& c : cases) {
+    RecordingWindow window;
+    Service service;
+    service.main_window = &window;
+    Request shown = json_request(c.body);
+    EXPECT_EQ(api_win_page_shown(service, shown), OK) << c.body;
+    EXPECT_EQ(window.calls, std::vector<std::string>{"page_shown"}) << c.body;
+    Request read("GET", "", "");
+    EXPECT_EQ(to_wire_text(api_win_page_shown(service, read)), c.kept + "\n") << c.body;
+  }
+}
+
+TEST(PageShown, KeepsTheFirstReportAndWorksWithoutWindow) {
+  Service service;
+  Request read("GET", "", "");
+  EXPECT_EQ(to_wire_text(api_win_page_shown(service, read)), "{\"painted_at\":null}\n");
+  for (const char* body : {R"({"painted_at":1000.5})", R"({"painted_at":2000.5})"}) {
+    Request shown = json_request(body);
+    EXPECT_EQ(api_win_page_shown(service, shown), OK);
+  }
+  EXPECT_EQ(to_wire_text(api_win_page_shown(service, read)), "{\"painted_at\":1000.5}\n");
 }
 
 // Close ends the whole process, so each case runs in a child process.
