@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/desktop/file_dialogs.hpp"
+#include "shell/loading_cover.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/service_address.hpp"
 
@@ -16,6 +17,13 @@ namespace {
 
 constexpr const char* FILTER_NAME = "Excel Files (*.xlsx)";
 constexpr const char* FILTER_PATTERN = "*.xlsx";
+
+// The page's background, shown where the page has not painted yet.
+constexpr GdkRGBA PAGE_BACKGROUND{
+    .red = 0xfb / 255.0, .green = 0xf8 / 255.0, .blue = 0xf4 / 255.0, .alpha = 1};
+// How long the cover stays over a page that has loaded but never said that it
+// has painted (an error page of the web view, or a page that failed to start).
+constexpr guint COVER_FALLBACK_MS = 2000;
 
 int to_gint(int64_t value) {
   if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
@@ -51,12 +59,26 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   }
 }
 
+// A page that never says that it has painted is shown shortly after it has
+// loaded.
+void drop_cover_after_load(WebKitWebView*, WebKitLoadEvent event, gpointer window) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  g_timeout_add(
+      COVER_FALLBACK_MS,
+      +[](gpointer window) {
+        static_cast<GtkMainWindow*>(window)->page_shown();
+        return G_SOURCE_REMOVE;
+      },
+      window);
+}
+
 }  // namespace
 
 GtkMainWindow::GtkMainWindow(const WindowPlacement& placement)
     : minimum_(placement.size),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
-      web_view_(webkit_web_view_new()) {
+      web_view_(webkit_web_view_new()),
+      cover_(loading_cover_new()) {
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_set_title(window, WINDOW_TITLE);
   gtk_window_set_default_size(window, to_gint(minimum_.w), to_gint(minimum_.h));
@@ -69,8 +91,16 @@ GtkMainWindow::GtkMainWindow(const WindowPlacement& placement)
   // window system.
   gtk_window_set_decorated(window, FALSE);
   if (const auto& at = placement.position) gtk_window_move(window, to_gint(at->x), to_gint(at->y));
-  gtk_container_add(GTK_CONTAINER(window_), web_view_);
-  g_signal_connect(web_view_, "decide-policy", G_CALLBACK(decide_policy), nullptr);
+  // The cover lies over the web view, which renders the page underneath it.
+  GtkWidget* layers = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(layers), web_view_);
+  gtk_overlay_add_overlay(GTK_OVERLAY(layers), cover_);
+  gtk_container_add(GTK_CONTAINER(window_), layers);
+
+  WebKitWebView* view = WEBKIT_WEB_VIEW(web_view_);
+  webkit_web_view_set_background_color(view, &PAGE_BACKGROUND);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(drop_cover_after_load), this);
 
   g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                      static_cast<GtkMainWindow*>(self)->window_ = nullptr;
@@ -82,6 +112,16 @@ GtkMainWindow::GtkMainWindow(const WindowPlacement& placement)
 void GtkMainWindow::show(const std::string& page) {
   gtk_widget_show_all(window_);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_), page.c_str());
+}
+
+void GtkMainWindow::page_shown() {
+  run_on_main_thread([this] { drop_cover(); });
+}
+
+void GtkMainWindow::drop_cover() {
+  if (!window_ || !cover_) return;
+  gtk_widget_destroy(cover_);
+  cover_ = nullptr;
 }
 
 GtkWindow* GtkMainWindow::live_window() const {

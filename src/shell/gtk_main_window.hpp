@@ -1,5 +1,5 @@
 // The main window on GTK 3: a frameless top-level window holding a WebKit web
-// view of the service's page.
+// view of the service's page, under a loading cover until the page has painted.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -23,7 +23,9 @@ class GtkMainWindow : public Window {
   GtkMainWindow(const GtkMainWindow&) = delete;
   GtkMainWindow& operator=(const GtkMainWindow&) = delete;
 
-  // Shows the window and loads `page`; on the GTK main thread.
+  // Shows the window with its loading cover and starts loading `page`; on the
+  // GTK main thread. The cover stays until page_shown, or for a short while
+  // after a page that never says so has loaded.
   void show(const std::string& page);
 
   void minimize() override;
@@ -37,15 +39,19 @@ class GtkMainWindow : public Window {
   std::optional<std::string> open_dialog(const FileDialog& dialog) override;
   std::optional<std::string> save_dialog(const FileDialog& dialog) override;
   bool confirm_replace(const std::string& path) override;
+  void page_shown() override;
 
  private:
   // The live window on the main thread; throws once it has been destroyed.
   GtkWindow* live_window() const;
   std::optional<std::string> choose_file(GtkFileChooserAction action, const FileDialog& dialog);
 
+  void drop_cover();
+
   const WindowSize minimum_;
   GtkWidget* window_;  // null once destroyed
   GtkWidget* web_view_;
+  GtkWidget* cover_;  // null once dropped
 };
 
 }  // namespace hakgeup

@@ -1,9 +1,8 @@
-// The desktop program: takes the service's address, restores the working
-// state, opens the frameless main window on the service's page and serves that
+// The desktop program: takes the service's address, opens the frameless main
+// window on the service's page, and restores the working state and serves the
 // page from a background thread.
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -46,8 +45,6 @@ int main() {
     show_start_failure(error);
     return 1;
   }
-  load_configs(service.state);
-
   WindowPlacement placement;
   try {
     placement = window_placement(list_screens());
@@ -56,13 +53,14 @@ int main() {
   }
   GtkMainWindow window(placement);
   service.main_window = &window;
-
-  // The address is taken already, so the page's first request waits for the
-  // server thread however late that begins; the window still gives the service
-  // its start-up time before the page loads.
-  std::thread([&server] { server->serve(); }).detach();
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // The window opens at once with its loading cover, and the web view starts
+  // its processes while the working state is restored. The address is taken
+  // already, so the page's first request waits until the service serves.
   window.show(server->token().entry_address());
+  std::thread([&service, &server] {
+    load_configs(service.state);
+    server->serve();
+  }).detach();
   gtk_main();
   // The window has closed.
   end_process(service);
