@@ -29,7 +29,10 @@ def main(url):
     window = Gtk.Window()
     window.set_default_size(WIDTH, HEIGHT)
     window.set_decorated(False)
-    view = WebKit2.WebView()
+    # Painted by the processor, as the desktop program's window is.
+    settings = WebKit2.Settings()
+    settings.set_hardware_acceleration_policy(WebKit2.HardwareAccelerationPolicy.NEVER)
+    view = WebKit2.WebView.new_with_settings(settings)
     window.add(view)
     window.connect("destroy", Gtk.main_quit)
     window.show_all()
