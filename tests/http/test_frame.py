@@ -165,8 +165,7 @@ class ForeignRequestTest(ServerTestCase):
         use_roster(self.server, [student(1, 1, "가"), student(1, 2, "나")])
 
     def test_the_page_of_this_service_is_served(self):
-        for headers in (PAGE_HEADERS, {"Origin": "http://localhost:7297"},
-                        {"Host": "localhost:7297"}, {}):
+        for headers in (PAGE_HEADERS, {}):
             reply = self.server.post("/api/assign", {"num_classes": 2}, headers=headers)
             self.assertEqual(reply.status, 200, headers)
             self.assertTrue(reply.json["ok"], headers)

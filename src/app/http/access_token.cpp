@@ -2,14 +2,13 @@
 
 #include <sys/random.h>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <span>
 #include <system_error>
 
+#include "app/http/header_text.hpp"
 #include "app/http/service_port.hpp"
 
 namespace hakgeup {
@@ -31,27 +30,15 @@ void fill_random(std::span<std::byte> bytes) {
   }
 }
 
-std::string_view trimmed(std::string_view text) {
-  const auto is_space = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(
-      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 // The value of "Bearer <credentials>", or an empty view for any other scheme.
 std::string_view bearer_credentials(std::string_view authorization) {
-  authorization = trimmed(authorization);
+  authorization = without_blanks(authorization);
   if (authorization.size() <= BEARER.size() ||
       !equal_ignoring_case(authorization.substr(0, BEARER.size()), BEARER) ||
       authorization[BEARER.size()] != ' ') {
     return {};
   }
-  return trimmed(authorization.substr(BEARER.size()));
+  return without_blanks(authorization.substr(BEARER.size()));
 }
 
 // Calls `take` with the value of every cookie named `name` in one Cookie
@@ -60,11 +47,11 @@ template <typename Take>
 bool any_cookie(std::string_view header, std::string_view name, Take take) {
   while (!header.empty()) {
     const size_t end = header.find(';');
-    const std::string_view pair = trimmed(header.substr(0, end));
+    const std::string_view pair = without_blanks(header.substr(0, end));
     header = end == std::string_view::npos ? std::string_view() : header.substr(end + 1);
     const size_t equals = pair.find('=');
-    if (equals != std::string_view::npos && trimmed(pair.substr(0, equals)) == name &&
-        take(trimmed(pair.substr(equals + 1)))) {
+    if (equals != std::string_view::npos && without_blanks(pair.substr(0, equals)) == name &&
+        take(without_blanks(pair.substr(equals + 1)))) {
       return true;
     }
   }

@@ -1,43 +1,30 @@
 #include "app/http/request_origin.hpp"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <string>
 
+#include "app/http/header_text.hpp"
 #include "app/http/service_port.hpp"
 
 namespace hakgeup {
 
 namespace {
 
-// The service by the names a browser may give it: as Host states them, and as
-// Origin states them.
-const std::string PORT_TEXT = std::to_string(SERVICE_PORT);
-const std::array<std::string, 2> OWN_HOSTS = {SERVICE_HOST + (":" + PORT_TEXT),
-                                              "localhost:" + PORT_TEXT};
-const std::array<std::string, 2> OWN_ORIGINS = {"http://" + OWN_HOSTS[0], "http://" + OWN_HOSTS[1]};
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(
-      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-bool is_one_of(std::string_view value, const std::array<std::string, 2>& allowed) {
-  return std::ranges::any_of(allowed,
-                             [&](std::string_view own) { return equal_ignoring_case(value, own); });
-}
+// The service by the one name its window gives it, as Host states it and as
+// Origin states it. Not "localhost": the service listens on 127.0.0.1 only,
+// and that name may lead to another program listening on [::1].
+const std::string OWN_HOST = SERVICE_HOST + (":" + std::to_string(SERVICE_PORT));
+const std::string OWN_ORIGIN = "http://" + OWN_HOST;
 
 }  // namespace
 
 std::optional<std::string> foreign_request_refusal(const RequestOrigin& request) {
   const bool reaches_work = request.path.starts_with("/api/");
-  if (reaches_work && !(request.host && is_one_of(*request.host, OWN_HOSTS))) {
-    return "이 프로그램의 주소(" + OWN_HOSTS[0] + ")로 온 요청만 받습니다.";
+  if (reaches_work && !(request.host && equal_ignoring_case(*request.host, OWN_HOST))) {
+    return "이 프로그램의 주소(" + OWN_HOST + ")로 온 요청만 받습니다.";
   }
   const bool may_change_state = request.method != "GET" && request.method != "HEAD";
   if (reaches_work || may_change_state) {
-    const bool foreign_origin = request.origin && !is_one_of(*request.origin, OWN_ORIGINS);
+    const bool foreign_origin = request.origin && !equal_ignoring_case(*request.origin, OWN_ORIGIN);
     const bool foreign_site =
         request.sec_fetch_site && (equal_ignoring_case(*request.sec_fetch_site, "cross-site") ||
                                    equal_ignoring_case(*request.sec_fetch_site, "same-site"));

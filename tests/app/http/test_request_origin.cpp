@@ -14,18 +14,22 @@ TEST(ForeignRequestRefusal, LetsThePageThroughAndRefusesOtherSites) {
   } cases[] = {
       // the page's own fetches, with and without the fetch metadata WebKit may leave out
       {{"POST", "/api/assign", "127.0.0.1:7297", "http://127.0.0.1:7297", "same-origin"}, false},
-      {{"POST", "/api/assign", "localhost:7297", "http://localhost:7297", nullopt}, false},
       {{"GET", "/api/init", "127.0.0.1:7297", nullopt, "same-origin"}, false},
       {{"POST", "/api/undo", "127.0.0.1:7297", nullopt, nullopt}, false},  // a program, not a page
-      {{"POST", "/api/undo", "LOCALHOST:7297", "HTTP://LOCALHOST:7297", "none"}, false},
+      {{"POST", "/api/undo", "127.0.0.1:7297", "HTTP://127.0.0.1:7297", "none"}, false},
       // another name for this address (DNS rebinding), another port, no Host at all
       {{"GET", "/api/init", "evil.example:7297", nullopt, nullopt}, true},
       {{"GET", "/api/init", "127.0.0.1:80", nullopt, nullopt}, true},
       {{"GET", "/api/init", "127.0.0.1", nullopt, nullopt}, true},
       {{"GET", "/api/init", nullopt, nullopt, nullopt}, true},
+      {{"GET", "/api/init", "", nullopt, nullopt}, true},
+      // "localhost" may lead to another program on [::1]: not this service's name
+      {{"GET", "/api/init", "localhost:7297", nullopt, nullopt}, true},
+      {{"POST", "/api/assign", "127.0.0.1:7297", "http://localhost:7297", nullopt}, true},
       // pages of other origins that may change the state
       {{"POST", "/api/clear_all", "127.0.0.1:7297", "http://evil.example", nullopt}, true},
       {{"POST", "/api/clear_all", "127.0.0.1:7297", "null", nullopt}, true},
+      {{"POST", "/api/clear_all", "127.0.0.1:7297", "", nullopt}, true},
       {{"POST", "/api/clear_all", "127.0.0.1:7297", "http://127.0.0.1:8080", nullopt}, true},
       {{"DELETE", "/api/sep_data", "127.0.0.1:7297", nullopt, "cross-site"}, true},
       {{"POST", "/api/clear_all", "127.0.0.1:7297", "http://127.0.0.1:7297", "same-site"}, true},
