@@ -1,12 +1,13 @@
 """The HTTP frame: wire form, statuses, the page and static folder, refusals
 of requests from other sites, one thread per connection."""
 
+import socket
 import threading
 import time
 import unittest
 
 from endpoint_fixtures import student, workdir_files, write_assignment_cache, write_state_file
-from harness import REPO, ServerTestCase
+from harness import HOST, PORT, REPO, ServerTestCase
 from service_support import assert_wire_form, use_roster
 
 STATIC = REPO / "static"
@@ -186,6 +187,49 @@ class ForeignRequestTest(ServerTestCase):
 
     def test_the_page_itself_may_be_read_under_any_name(self):
         self.assertEqual(self.server.get("/", headers={"Host": "evil.example:7297"}).status, 200)
+
+
+def raw_status(head):
+    """The status of the reply to `head`, request line and header lines sent
+    as they are, with an empty JSON list as body."""
+    with socket.create_connection((HOST, PORT), timeout=30) as connection:
+        connection.sendall(head.encode("latin-1") + b"Content-Length: 2\r\n\r\n[]")
+        reply = b""
+        while b"\r\n" not in reply:
+            data = connection.recv(4096)
+            if not data:
+                break
+            reply += data
+    return int(reply.split()[1])
+
+
+class HeaderGapsTest(ServerTestCase):
+    def test_values_the_library_would_cut_and_second_hosts_or_origins_are_refused(self):
+        entries = [{"그룹": 1, "반": 1, "번호": 1, "이름": "가"}]
+        self.assertTrue(self.server.post("/api/sep_data", entries).json["ok"])
+        own_host = f"Host: {HOST}:{PORT}\r\n"
+        token = f"Authorization: {self.server.authorization}\r\nContent-Type: application/json\r\n"
+        own_origin = f"Origin: http://{HOST}:{PORT}\r\n"
+        for fields, status in (
+                (f"Host: {HOST}:{PORT}\0.evil.example\r\n" + token, 400),
+                (f"Host: {HOST}%3a{PORT}%00.evil.example\r\n" + token, 400),
+                (own_host + token + "X-Note: a\x01b\r\n", 400),
+                (own_host + token + f"Origin: http://{HOST}:{PORT}\x7f\r\n", 400),
+                (own_host + own_host + token, 400),
+                (own_host + "Host: evil.example\r\n" + token, 400),
+                (own_host + "Host:\r\n" + token, 400),
+                (own_host + token + own_origin + own_origin, 400),
+                (own_host + token + own_origin + "Origin: http://evil.example\r\n", 400),
+                (own_host + token + "Origin:\r\n", 403),
+                (own_host + token + "Origin: \r\n", 403),
+                (f"Host: localhost:{PORT}\r\n" + token, 403)):
+            with self.subTest(fields):
+                self.assertEqual(raw_status("POST /api/sep_data HTTP/1.1\r\n" + fields), status)
+        self.assertEqual(self.server.get("/api/sep_data").json, entries)
+        # Tabs are blanks, not control characters; one own Origin is the page's.
+        self.assertEqual(raw_status("POST /api/sep_data HTTP/1.1\r\n" + own_host + token
+                                    + own_origin + "X-Note: a\tb\r\n"), 200)
+        self.assertEqual(self.server.get("/api/sep_data").json, [])
 
 
 class ThreadPerConnectionTest(ServerTestCase):

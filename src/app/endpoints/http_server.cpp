@@ -12,6 +12,7 @@
 #include "app/endpoints/routes.hpp"
 #include "app/http/access_token.hpp"
 #include "app/http/failure_report.hpp"
+#include "app/http/header_checks.hpp"
 #include "app/http/http_listener.hpp"
 #include "app/http/request_origin.hpp"
 #include "app/http/static_files.hpp"
@@ -159,6 +160,7 @@ httplib::Server::HandlerResponse refuse_early(const AccessToken& token, const ht
     res.set_header("Connection", "close");
     return httplib::Server::HandlerResponse::Handled;
   };
+  if (const auto reason = malformed_header_refusal(req.headers)) return refuse(400, *reason);
   const auto host = header(req, "Host");
   const auto origin_header = header(req, "Origin");
   const auto sec_fetch_site = header(req, "Sec-Fetch-Site");

@@ -81,7 +81,7 @@ bool ConnectionStream::wait_for_request() {
 void ConnectionStream::begin_request() {
   reading_headers_ = true;
   header_deadline_ = Clock::now() + limits_.header_time;
-  header_bytes_read_ = 0;
+  head_.clear();
   body_bytes_read_ = 0;
 }
 
@@ -96,7 +96,7 @@ milliseconds ConnectionStream::time_to_wait_for_reading() const {
 }
 
 uint64_t ConnectionStream::allowance() const {
-  return reading_headers_ ? limits_.header_bytes - header_bytes_read_
+  return reading_headers_ ? limits_.header_bytes - head_.size()
                           : limits_.body_bytes - body_bytes_read_;
 }
 
@@ -133,7 +133,7 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
   std::memcpy(ptr, buffer_.data() + begin_, n);
   begin_ += n;
   if (reading_headers_) {
-    header_bytes_read_ += n;
+    head_.append(ptr, n);
   } else {
     body_bytes_read_ += n;
   }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace hakgeup {
 
@@ -42,6 +43,8 @@ class ConnectionStream : public httplib::Stream {
   void end_headers();
   // The bytes of the body read since end_headers.
   uint64_t body_bytes_read() const { return body_bytes_read_; }
+  // The request line and header lines of the current request as they came.
+  std::string_view head() const { return head_; }
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -69,7 +72,7 @@ class ConnectionStream : public httplib::Stream {
   int remote_port_ = 0, local_port_ = 0;
   bool reading_headers_ = false;
   Clock::time_point header_deadline_;
-  size_t header_bytes_read_ = 0;
+  std::string head_;
   uint64_t body_bytes_read_ = 0;
   std::array<char, 16 * 1024> buffer_;
   size_t begin_ = 0, end_ = 0;  // the bytes of buffer_ received but not read yet

@@ -15,6 +15,8 @@
 #include <optional>
 #include <thread>
 
+#include "app/http/header_checks.hpp"
+
 namespace hakgeup {
 
 namespace {
@@ -202,8 +204,9 @@ void HttpListener::serve_connection(int socket) {
     stream.begin_request();
     bool client_closes = false;
     const bool answered = process_request(stream, served >= keep_alive_max_count_, client_closes,
-                                          [&](httplib::Request&) {
+                                          [&](httplib::Request& req) {
                                             stream.end_headers();
+                                            add_empty_fields(stream.head(), req.headers);
                                             exchange.headers_read = true;
                                           });
     if (!answered || client_closes || exchange.reply_ends_connection) return;
