@@ -28,7 +28,7 @@ namespace {
 
 constexpr int MAX_REQUESTS = 4;
 constexpr std::array METHODS = {"GET", "POST", "DELETE", "PUT", "PATCH", "OPTIONS", "HEAD"};
-constexpr std::array OWN_HOSTS = {"127.0.0.1:7297", "localhost:7297"};
+constexpr std::array HOSTS = {"127.0.0.1:7297", "localhost:7297"};
 constexpr std::array ORIGINS = {"http://127.0.0.1:7297", "http://localhost:7297", "null"};
 constexpr std::array CONTENT_TYPES = {"application/json", "application/json; charset=utf-8",
                                       "application/problem+json", "text/plain"};
@@ -110,7 +110,7 @@ httplib::Request fuzzed_request(FuzzedDataProvider& in, bool last) {
   req.method = pick_or_fuzz(in, METHODS);
   req.path = fuzzed_path(in);
   fuzz_token(in, req);
-  if (in.ConsumeBool()) req.headers.emplace("Host", pick_or_fuzz(in, OWN_HOSTS));
+  if (in.ConsumeBool()) req.headers.emplace("Host", pick_or_fuzz(in, HOSTS));
   if (in.ConsumeBool()) req.headers.emplace("Origin", pick_or_fuzz(in, ORIGINS));
   if (in.ConsumeBool()) req.headers.emplace("Sec-Fetch-Site", in.ConsumeRandomLengthString(16));
   if (in.ConsumeBool()) req.headers.emplace("Content-Type", pick_or_fuzz(in, CONTENT_TYPES));
