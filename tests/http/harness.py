@@ -156,6 +156,7 @@ class Server:
         deadline = time.monotonic() + PORT_WAIT
         # The token of an earlier start must not be taken for this one's.
         self.file(TOKEN_FILE).unlink(missing_ok=True)
+        starts = len(self.page_addresses())
         while True:
             with open(self._stdout_path, "ab") as out, open(self._stderr_path, "ab") as err:
                 self.process = subprocess.Popen(
@@ -164,6 +165,7 @@ class Server:
             _running.add(self)
             if self._wait_until_listening():
                 self.token = read_token(self.workdir)
+                self._wait_until_started(starts)
                 return self
             if time.monotonic() > deadline:
                 raise RuntimeError(f"port {PORT} stays taken: {self.stderr()}")
@@ -216,6 +218,15 @@ class Server:
         self.stop(signal.SIGKILL)
         raise RuntimeError("server did not listen on port 7297")
 
+    def _wait_until_started(self, earlier_starts):
+        """Waits for the page's address that the server prints once it has
+        restored the working state and serves."""
+        deadline = time.monotonic() + START_TIMEOUT
+        while len(self.page_addresses()) == earlier_starts:
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"the server printed no address: {self.stderr()}")
+            time.sleep(0.01)
+
     def _take_port_lock(self):
         if self._lock_file is None:
             self._lock_file = open(PORT_LOCK, "a")
@@ -239,6 +250,8 @@ class Server:
         return PAGE_ADDRESS_LINE.findall(self._all_stdout())
 
     def _all_stdout(self):
+        if not self._stdout_path.exists():
+            return ""
         return self._stdout_path.read_text(encoding="utf-8", errors="replace")
 
     def stderr(self):

@@ -131,6 +131,17 @@ class Server {
     this.exited = new Promise((resolve) => this.process.on("exit", (code, signal) => resolve((this.exit = { code, signal }))));
     await this.wait_until_listening();
     this.token = await read_token(this.workdir);
+    await this.wait_until_started();
+  }
+
+  // Waits for the page's address that the server prints once it has restored
+  // the working state and serves.
+  async wait_until_started() {
+    const deadline = Date.now() + TOKEN_WAIT_MS;
+    while (!this.output.includes("학급편성 화면 주소: ")) {
+      if (this.exit || Date.now() > deadline) throw new Error(`the server printed no address: ${this.output}`);
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
   }
 
   // Waits until this very process listens: another program on the port must
