@@ -51,7 +51,8 @@ PlacedStudents placed_students(const Classes& class_data, const Json& sep_data,
       const Record& record = class_data[c][slot];
       const EngineStudent& seen = roster.students()[engine_student_of.at(record.get())];
       first_number_of.try_emplace(record.get(), placed.students.size());
-      placed.students.push_back({c, slot, seen.gender, former.of_student[c][slot], seen.score});
+      placed.students.push_back(
+          {c, slot, seen.gender, former.of_student[c][slot], seen.score, false});
     }
   }
   placed.former_class_count = former.names.size();

@@ -19,6 +19,8 @@ struct PlacedStudent {
   Gender gender;
   size_t former_class;  // as FormerClasses numbers it, or NO_FORMER_CLASS
   double score;
+  // Keeps its class whatever the balance finds: the teacher placed it by hand.
+  bool held;
 };
 
 struct PlacedStudents {

@@ -65,7 +65,7 @@ class SwapSearch {
       student.former = p.former_class == NO_FORMER_CLASS ? NO_FORMER : p.former_class;
       student.score = integer_from<Integer>(exact.scores[s]);
       ++classes_[p.class_index].size;
-      enter(s, p.class_index, !joined[s]);
+      enter(s, p.class_index, !joined[s] && !p.held);
     }
     const Integer size_multiple = integer_from<Integer>(exact.size_multiple);
     for (ClassState& c : classes_) {

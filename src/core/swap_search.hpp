@@ -19,13 +19,12 @@ struct StudentSwap {
 // The swaps that balance `placed`, in the order they apply; none when no swap helps.
 //
 // Each swap keeps every class's headcount. Members of join groups never move,
-// so no swap parts a join group or takes it away from anybody. A member of a
-// separation group only moves into a class that holds no other member of its
-// group. Moving a join group whole could only help where the group members
-// one class must keep already exceed its even share of boys, girls or one
-// former class (several groups in one class): every other student may be
-// exchanged around them, so pair swaps reach the targets wherever the groups
-// leave room.
+// so no swap parts a join group or takes it away from anybody, and neither do
+// held students. A member of a separation group only moves into a class that
+// holds no other member of its group. Moving a join group whole could only help where the group
+// members one class must keep already exceed its even share of boys, girls or one former class
+// (several groups in one class): every other student may be exchanged around them, so pair swaps
+// reach the targets wherever the groups leave room.
 //
 // The search lowers, one priority after the other:
 //   1. the boys and girls: the sum over classes of boys squared plus girls

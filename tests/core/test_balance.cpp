@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/assignment.hpp"
@@ -130,6 +131,39 @@ TEST(ProposeBalance, SwapsTheStudentsThatEvenTheCounts) {
   EXPECT_EQ(p.before.spread, "10.0");
   EXPECT_EQ(p.after.spread, "6.7");
   EXPECT_EQ(names_of(classes), (Names{{"b1", "b2", "b3"}, {"g1", "g2"}}));  // input unchanged
+}
+
+// The moves name each student whose class changed: (name, from, to).
+std::vector<std::tuple<std::string, size_t, size_t>> moves_of(const BalanceProposal& p) {
+  std::vector<std::tuple<std::string, size_t, size_t>> moves;
+  for (const BalanceMove& m : p.moves) moves.emplace_back(m.student->at("이름"), m.from, m.to);
+  return moves;
+}
+
+TEST(ProposeBalance, HeldStudentsKeepTheirClassAndTheMovesNameWhoMoved) {
+  // As above: b1-g2 is the best swap; with b1 held, b2-g1 keeps the spread at
+  // its 10.0 and still evens the boys and girls.
+  Record b1 = student("b1", 1, "남", 70), b2 = student("b2", 1, "남", 90);
+  Record b3 = student("b3", 1, "남", 80), g1 = student("g1", 1, "여", 90);
+  Record g2 = student("g2", 1, "여", 50);
+  const Classes classes = {{b1, b2, b3}, {g1, g2}};
+  struct Case {
+    const char* what;
+    std::vector<Record> held;
+    Names classes;
+    std::vector<std::tuple<std::string, size_t, size_t>> moves;
+  };
+  const std::vector<Case> cases = {
+      {"nobody held", {}, {{"g2", "b2", "b3"}, {"g1", "b1"}}, {{"b1", 0, 1}, {"g2", 1, 0}}},
+      {"b1 held", {b1}, {{"b1", "g1", "b3"}, {"b2", "g2"}}, {{"b2", 0, 1}, {"g1", 1, 0}}},
+      {"every girl held", {g1, g2}, {{"b1", "b2", "b3"}, {"g1", "g2"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BalanceProposal p = propose_balance(classes, nullptr, nullptr, c.held);
+    EXPECT_EQ(names_of(p.classes), c.classes);
+    EXPECT_EQ(moves_of(p), c.moves);
+  }
 }
 
 TEST(ProposeBalance, GroupsHoldTheSwapsBack) {
@@ -326,6 +360,38 @@ TEST(ProposeBalance, RandomRostersGetNoWorseAndKeepTheirGroups) {
     EXPECT_TRUE(again.classes == p.classes);  // the same records in the same places
   }
   EXPECT_GT(swapped_cases, 100);
+}
+
+// The class of every record, by record.
+std::map<const Json*, size_t> classes_by_record(const Classes& classes) {
+  std::map<const Json*, size_t> class_of;
+  for (size_t c = 0; c < classes.size(); ++c) {
+    for (const Record& r : classes[c]) class_of[r.get()] = c;
+  }
+  return class_of;
+}
+
+TEST(ProposeBalance, RandomRostersKeepHeldStudentsAndListEveryMove) {
+  for (uint32_t seed : property_seeds()) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const RandomCase c = random_case(seed);
+    std::vector<Record> held;
+    for (const ClassList& k : c.classes) {
+      for (size_t i = 0; i < k.size(); i += 3) held.push_back(k[i]);
+    }
+    const BalanceProposal p = propose_balance(c.classes, c.sep, c.join, held);
+    const std::map<const Json*, size_t> before = classes_by_record(c.classes);
+    const std::map<const Json*, size_t> after = classes_by_record(p.classes);
+    for (const Record& r : held) EXPECT_EQ(after.at(r.get()), before.at(r.get()));
+    std::map<const Json*, std::pair<size_t, size_t>> listed;
+    for (const BalanceMove& m : p.moves) listed[m.student.get()] = {m.from, m.to};
+    std::map<const Json*, std::pair<size_t, size_t>> changed;
+    for (const auto& [record, was] : before) {
+      if (after.at(record) != was) changed[record] = {was, after.at(record)};
+    }
+    EXPECT_EQ(listed, changed);
+    EXPECT_EQ(listed.size(), p.moves.size());
+  }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-"""Moving students, reordering classes and undo over HTTP."""
+"""Moving students, reordering classes, undo and redo over HTTP."""
 
 import unittest
 
 from endpoint_fixtures import (history_length, student, workdir_files,
-                               write_assignment_cache)
+                               write_assignment_cache, write_state_file)
 from harness import ServerTestCase
 
 KIM_1 = student(1, 1, "김철수", score=90)
@@ -199,6 +199,85 @@ class UndoTest(AdjustmentTestCase):
         self.assertIsNotNone(self.server.read_file("sep_config.json"))
 
 
+class RedoTest(AdjustmentTestCase):
+    CHANGES = [
+        ("/api/move_student", {"name": "박민수", "from": 2, "to": 3}),
+        ("/api/reorder_classes", {"src": 0, "tgt": 3}),
+        ("/api/move_student", {"name": "이영희", "from": 3, "to": 1}),
+    ]
+
+    def counts(self):
+        return (self.server.get("/api/undo_count").json["remaining"],
+                self.server.get("/api/redo_count").json["remaining"])
+
+    def test_redo_makes_undone_changes_again_exactly(self):
+        """Each redo brings back the result init showed after that change, and
+        the assignment cache with its undo history byte for byte."""
+        seen = []
+        for path, body in self.CHANGES:
+            self.post_ok(path, body)
+            seen.append((self.server.get("/api/init").body,
+                         self.server.read_file("assign_result_cache.json")))
+        for _ in self.CHANGES:
+            self.post_ok("/api/undo")
+        self.assertEqual(self.counts(), (0, 3))
+        for step, (init, cache) in enumerate(seen, start=1):
+            reply = self.post_ok("/api/redo")
+            self.assertEqual((reply["remaining"], reply["undo_remaining"]), (3 - step, step))
+            self.assertEqual(self.server.get("/api/init").body, init)
+            self.assertEqual(self.server.read_file("assign_result_cache.json"), cache)
+        self.assertEqual(self.counts(), (3, 0))
+
+        # Nothing left to make again: the classes stay, the files are written.
+        before = self.server.get("/api/init").body
+        reply = self.post_ok("/api/redo")
+        self.assertEqual((reply["remaining"], reply["undo_remaining"]), (0, 3))
+        self.assertEqual(self.server.get("/api/init").body, before)
+
+    def test_a_new_change_ends_redo_and_a_change_of_nothing_does_not(self):
+        cases = [
+            # the change after two undos, redo steps left after it
+            (("/api/move_student", {"name": "정하늘", "from": 3, "to": 1}), 0),
+            (("/api/move_student", {"name": "없는 학생", "from": 3, "to": 1}), 0),
+            (("/api/reorder_classes", {"src": 1, "tgt": 0}), 0),
+            (("/api/balance", {}), 0),
+            (("/api/move_student", {"name": "정하늘", "from": 3, "to": 3}), 2),
+            (("/api/reorder_classes", {"src": 1, "tgt": 1}), 2),
+            (("/api/reorder_classes", {"src": 7, "tgt": 0}), 2),
+        ]
+        for (path, body), left in cases:
+            with self.subTest(path=path, body=body):
+                for change in self.CHANGES[:2]:
+                    self.post_ok(*change)
+                self.post_ok("/api/undo")
+                self.post_ok("/api/undo")
+                self.post_ok(path, body)
+                self.assertEqual(self.counts()[1], left)
+                while self.counts()[0]:
+                    self.post_ok("/api/undo")
+
+    def test_redo_outlives_a_page_reload_but_not_other_state_files(self):
+        self.post_ok(*self.CHANGES[0])
+        self.post_ok("/api/undo")
+        self.server.get("/api/init")
+        self.assertEqual(self.counts(), (0, 1))
+
+        # Class lists written by something else: the undone change no longer follows.
+        write_state_file(self.server.workdir, "assign_result_cache.json", {
+            "num_classes": 2, "class_data": [[KIM_1, LEE], [PARK]], "full_result": [],
+            "history": []})
+        self.server.get("/api/init")
+        self.assertEqual(self.counts(), (0, 0))
+        self.assertEqual(self.post_ok("/api/redo")["result"]["classes"],
+                         [["김철수", "이영희"], ["박민수"]])
+
+    def test_a_restart_ends_redo(self):
+        self.post_ok(*self.CHANGES[0])
+        self.post_ok("/api/undo")
+        self.server.restart()
+        self.assertEqual(self.counts(), (0, 0))
+
+
 class WithoutAssignmentTest(ServerTestCase):
     def test_nothing_to_adjust(self):
         empty = {"stats": [], "list": [], "classes": []}
@@ -208,6 +287,8 @@ class WithoutAssignmentTest(ServerTestCase):
         self.assertEqual(reply, {"ok": False, "msg": "배정 결과가 없습니다. 먼저 반 배정을 실행하세요."})
         reply = self.server.post("/api/undo", b"").json
         self.assertEqual(reply, {"ok": True, "result": empty, "remaining": 0})
+        reply = self.server.post("/api/redo", b"").json
+        self.assertEqual(reply, {"ok": True, "result": empty, "remaining": 0, "undo_remaining": 0})
         self.assertIsNone(self.server.read_file("assign_result_cache.json"))
 
 

@@ -51,6 +51,9 @@ class BalanceTest(ServerTestCase):
             "swaps": 1,
             "before": measures([0, 3], [0, 2], 0, "10.0"),
             "after": measures([1, 2], [1, 1], 0, "6.7"),
+            "held": 0,
+            "moved": [{"이름": "b1", "기존반": "1", "기존번호": "1", "from": 1, "to": 2},
+                      {"이름": "g2", "기존반": "1", "기존번호": "5", "from": 2, "to": 1}],
         })
         self.assertEqual((reply.json["ok"], reply.json["remaining"]), (True, 1))
         self.assertEqual(reply.json["result"]["classes"], [["b2", "b3", "g2"], ["b1", "g1"]])
@@ -74,9 +77,21 @@ class BalanceTest(ServerTestCase):
             "swaps": 0,
             "before": measures([0, 3], [0, 2], 0, "10.0"),
             "after": measures([0, 3], [0, 2], 0, "10.0"),
+            "held": 0,
+            "moved": [],
         })
         self.assertEqual(reply.json["remaining"], 0)
         self.assertEqual(reply.json["result"]["classes"], [["b1", "b2", "b3"], ["g1", "g2"]])
+        self.assertEqual(workdir_files(self.server), before)
+
+    def test_a_bad_option_is_refused(self):
+        before = workdir_files(self.server)
+        for keep in ("false", 0, None):
+            with self.subTest(keep=keep):
+                reply = self.server.post("/api/balance", {"keep_hand_moved": keep})
+                self.assertEqual(reply.json, {
+                    "ok": False, "code": "balance_option_invalid",
+                    "msg": "'직접 옮긴 학생은 그대로' 설정은 true 또는 false로 보내 주세요."})
         self.assertEqual(workdir_files(self.server), before)
 
     def test_a_body_that_is_no_object_is_refused(self):
@@ -88,6 +103,49 @@ class BalanceTest(ServerTestCase):
         self.assertEqual(self.server.post("/api/balance", "{}", content_type="text/plain").status,
                          415)
         self.assertEqual(workdir_files(self.server), before)
+
+
+class HandMovedTest(ServerTestCase):
+    """b1 starts in class 2 and the teacher moves it into class 1, where the
+    best swap would take it away again."""
+
+    def prepare_workdir(self, workdir):
+        write_assignment_cache(workdir, [[B2, B3], [B1, G1, G2]])
+
+    def balance(self, body):
+        self.server.post("/api/move_student", {"name": "b1", "from": 2, "to": 1})
+        return self.server.post("/api/balance", body).json
+
+    def test_students_moved_by_hand_keep_their_class_unless_told(self):
+        cases = [
+            # body, students held, classes after, moved (name, from, to)
+            ({}, 1, [["b1", "b3", "g1"], ["b2", "g2"]], [("b2", 1, 2), ("g1", 2, 1)]),
+            ({"keep_hand_moved": True}, 1, [["b1", "b3", "g1"], ["b2", "g2"]],
+             [("b2", 1, 2), ("g1", 2, 1)]),
+            ({"keep_hand_moved": False}, 0, [["b2", "b3", "g2"], ["b1", "g1"]],
+             [("b1", 1, 2), ("g2", 2, 1)]),
+        ]
+        for body, held, classes, moved in cases:
+            with self.subTest(body=body):
+                reply = self.balance(body)
+                self.assertEqual(reply["balance"]["held"], held)
+                self.assertEqual(reply["result"]["classes"], classes)
+                self.assertEqual([(m["이름"], m["from"], m["to"]) for m in reply["balance"]["moved"]],
+                                 moved)
+                self.server.post("/api/undo", {})
+                self.server.post("/api/undo", {})
+
+    def test_an_undone_move_holds_nobody_and_moves_hold_across_a_restart(self):
+        self.server.post("/api/move_student", {"name": "b1", "from": 2, "to": 1})
+        self.server.post("/api/reorder_classes", {"src": 1, "tgt": 0})
+        self.server.restart()
+        reply = self.server.post("/api/balance", {}).json
+        self.assertEqual((reply["balance"]["held"], [m["이름"] for m in reply["balance"]["moved"]]),
+                         (1, ["g1", "b2"]))
+        self.server.post("/api/undo", {})
+        self.server.post("/api/undo", {})
+        self.server.post("/api/undo", {})
+        self.assertEqual(self.server.post("/api/balance", {}).json["balance"]["held"], 0)
 
 
 def grade_roster(students, seed):

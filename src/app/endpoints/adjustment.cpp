@@ -96,4 +96,17 @@ Json api_undo(Service& service, Request&) {
               {"remaining", static_cast<int64_t>(state.history().size())}};
 }
 
+Json api_redo_count(Service& service, Request&) {
+  return Json{{"remaining", static_cast<int64_t>(service.state.redo_count())}};
+}
+
+Json api_redo(Service& service, Request&) {
+  State& state = service.state;
+  Json result = state.redo();
+  return Json{{"ok", true},
+              {"result", std::move(result)},
+              {"remaining", static_cast<int64_t>(state.redo_count())},
+              {"undo_remaining", static_cast<int64_t>(state.history().size())}};
+}
+
 }  // namespace hakgeup

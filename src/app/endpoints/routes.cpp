@@ -22,6 +22,8 @@ const std::vector<Route>& route_table() {
       {"/api/reorder_classes", {"POST"}, api_reorder_classes, true},
       {"/api/undo", {"POST"}, api_undo, true},
       {"/api/undo_count", {"GET"}, api_undo_count, true, Replies::CODED},
+      {"/api/redo", {"POST"}, api_redo, true, Replies::CODED},
+      {"/api/redo_count", {"GET"}, api_redo_count, true, Replies::CODED},
       {"/api/balance", {"POST"}, api_balance, true, Replies::CODED},
       {"/api/sep_data", {"GET", "POST", "DELETE"}, api_sep_data, true},
       {"/api/sep_data/add", {"POST"}, api_sep_data_add, true},

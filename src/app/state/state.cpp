@@ -2,10 +2,12 @@
 #include "app/state/state.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "app/state/persistence.hpp"
 #include "core/assignment.hpp"
+#include "core/hand_move.hpp"
 #include "core/result.hpp"
 
 namespace hakgeup {
@@ -29,6 +31,7 @@ void State::replace_roster(std::string path, std::vector<Record> roster) {
   class_data_.clear();
   full_result_ = Json::array();
   history_.clear();
+  redo_.clear();
   save_configs(*this);
 }
 
@@ -39,6 +42,7 @@ Json State::assign(const std::vector<Record>& roster, int64_t classes) {
   class_data_ = run_assignment(roster, classes, sep_data_, join_data_);
   num_classes_ = classes;
   history_.clear();
+  redo_.clear();
   return rebuilt_and_saved();
 }
 
@@ -78,10 +82,35 @@ Json State::replace_class_lists(Classes classes) {
 
 Json State::undo() {
   if (!history_.empty()) {
+    redo_.push_back({history_.back(), class_data_});
     class_data_ = history_.back()->classes();
     history_.pop_back();
   }
   return rebuilt_and_saved();
+}
+
+// The snapshot goes back into the history as it was: the undo history, and
+// with it the assignment cache, is what it was before the undo.
+Json State::redo() {
+  if (!redo_.empty()) {
+    UndoneChange change = std::move(redo_.back());
+    redo_.pop_back();
+    history_.push_back(std::move(change.before));
+    class_data_ = std::move(change.after);
+  }
+  return rebuilt_and_saved();
+}
+
+std::vector<Record> State::hand_moved_students() const {
+  std::vector<Record> moved;
+  for (size_t step = 0; step < history_.size(); ++step) {
+    const Classes& after = step + 1 < history_.size() ? history_[step + 1]->classes() : class_data_;
+    const std::optional<Record> student = moved_student(history_[step]->classes(), after);
+    if (student && std::find(moved.begin(), moved.end(), *student) == moved.end()) {
+      moved.push_back(*student);
+    }
+  }
+  return moved;
 }
 
 void State::replace_group_list(GroupListKind kind, Json entries) {
@@ -110,14 +139,18 @@ void State::restore_roster(StoredRoster roster) {
 
 void State::restore_assignment(StoredAssignment assignment) {
   Json result = build_result(assignment.class_data);
+  // Undone changes follow only the class lists and history they came from.
+  if (assignment.class_data != class_data_ || assignment.history != history_) redo_.clear();
   num_classes_ = assignment.num_classes;
   class_data_ = std::move(assignment.class_data);
   full_result_ = std::move(result.at("list"));
   history_ = std::move(assignment.history);
 }
 
+// A new change: the undone ones can no longer be made again.
 void State::take_snapshot() {
   history_.push_back(std::make_shared<const Snapshot>(class_data_));
+  redo_.clear();
 }
 
 Json State::rebuild() {

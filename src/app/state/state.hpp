@@ -83,6 +83,20 @@ class State {
   // no change to take back nothing is restored. Saved in every case.
   Json undo();
 
+  // Makes again the change the newest undo took back, as the undo history had
+  // it; with none nothing changes. Saved in every case.
+  Json redo();
+
+  // How many undone changes redo can make again. They are kept in memory only
+  // and end with any new change of the class lists, with a new roster or
+  // assignment, and when the state files bring other class lists.
+  size_t redo_count() const { return redo_.size(); }
+
+  // The students the teacher moved by hand since the assignment, as far as
+  // the undo history reaches (an undone move is no longer among them), each
+  // once, in the order of their moves.
+  std::vector<Record> hand_moved_students() const;
+
   // Replaces one group list.
   void replace_group_list(GroupListKind kind, Json entries);
 
@@ -119,6 +133,14 @@ class State {
   Json join_data_ = Json::array();    // join group entries
   Json full_result_ = Json::array();  // result rows of class_data
   std::vector<Record> student_list_;  // the roster in sheet row order
+
+  // A change that undo took back: the snapshot it took from the history and
+  // the class lists it left.
+  struct UndoneChange {
+    SnapshotPtr before;
+    Classes after;
+  };
+  std::vector<UndoneChange> redo_;  // newest undo last
 };
 
 }  // namespace hakgeup
