@@ -118,6 +118,22 @@ std::vector<Record> match_student(const std::vector<Record>& all_s, const Json& 
   return found;
 }
 
+std::vector<Record> fitting_students(const std::vector<Record>& all_s, const Json& typed) {
+  const Uid key = uid(typed);
+  const std::string name = trimmed_name(typed);
+  const auto fits = [](const std::string& typed_part, const std::string& part) {
+    return typed_part.empty() || typed_part == part;
+  };
+  std::vector<Record> found;
+  std::string name_buffer;
+  for (const Record& student : all_s) {
+    if (trimmed_field(*student, "이름", name_buffer) != name) continue;
+    const Uid own = uid(*student);
+    if (fits(key.ban, own.ban) && fits(key.bun, own.bun)) found.push_back(student);
+  }
+  return found;
+}
+
 std::vector<Group> group_entries(const Json& group_list) {
   if (!group_list.is_array()) throw UserError("그룹 목록은 항목의 목록이어야 합니다.");
   std::vector<Group> groups;

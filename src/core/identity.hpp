@@ -39,6 +39,12 @@ inline bool names_by_key(const Uid& key) {
 // by name, 반 and 번호 when names_by_key, else by name alone.
 std::vector<Record> match_student(const std::vector<Record>& all_s, const Json& rec);
 
+// Every record of all_s with the trimmed name of `typed` whose normalised 반
+// and 번호 equal those of `typed` where it gives them (non-empty after norm),
+// in the order of all_s: the students that fit what a teacher typed, also
+// when only one of 반 and 번호 was typed.
+std::vector<Record> fitting_students(const std::vector<Record>& all_s, const Json& typed);
+
 // One group of a group list: its entries in list order (pointers into the list).
 struct Group {
   std::vector<const Json*> entries;

@@ -118,6 +118,32 @@ TEST(MatchStudent, CompositeAndNameOnlyMatching) {
             1u);
 }
 
+TEST(FittingStudents, TheNameAndWhateverOfBanAndBunWasTyped) {
+  const std::vector<Record> roster = {
+      make_record({{"반", 3}, {"번호", 7}, {"이름", "황지훈"}}),
+      make_record({{"반", 4}, {"번호", 25}, {"이름", "황지훈"}}),
+      make_record({{"반", "03"}, {"번호", 12}, {"이름", "황지훈 "}}),
+      make_record({{"반", 3}, {"번호", 8}, {"이름", "김하늘"}}),
+  };
+  const struct {
+    const char* what;
+    Json typed;
+    std::vector<size_t> found;
+  } cases[] = {
+      {"반 alone, in its normal form", {{"반", "3"}, {"번호", ""}, {"이름", "황지훈"}}, {0, 2}},
+      {"번호 alone", {{"반", ""}, {"번호", 25}, {"이름", " 황지훈"}}, {1}},
+      {"both", {{"반", "３"}, {"번호", "12"}, {"이름", "황지훈"}}, {2}},
+      {"neither: every namesake", {{"이름", "황지훈"}}, {0, 1, 2}},
+      {"a 반 with nobody of that name", {{"반", 5}, {"이름", "황지훈"}}, {}},
+      {"another name in that 반", {{"반", 3}, {"이름", "김철수"}}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Record> expected;
+    for (size_t i : c.found) expected.push_back(roster[i]);
+    EXPECT_EQ(fitting_students(roster, c.typed), expected) << c.what;
+  }
+}
+
 TEST(GroupEntries, GroupsByValueInFirstOccurrenceOrder) {
   const Json list = Json::parse(R"([
     {"그룹": 2, "이름": "a"},

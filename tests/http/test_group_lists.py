@@ -138,6 +138,36 @@ class BothListsTest(ServerTestCase):
         self.assertEqual(init["result"]["classes"], [["김철수"], ["김철수", "이영희"]])
 
 
+class RosterMatchesTest(ServerTestCase):
+    def prepare_workdir(self, workdir):
+        write_roster_cache(workdir, ROSTER)
+
+    def test_namesakes_narrow_to_what_was_typed(self):
+        cases = [
+            ({"이름": "김철수", "반": "02", "번호": ""}, [KIM_2]),
+            ({"이름": " 김철수", "반": "", "번호": 1}, [KIM_1]),
+            ({"이름": "김철수"}, [KIM_1, KIM_2]),
+            ({"이름": "김철수", "반": 3}, []),
+        ]
+        before = workdir_files(self.server)
+        for body, candidates in cases:
+            with self.subTest(body=body):
+                reply = self.server.post("/api/roster_matches", body)
+                self.assertEqual(reply.json, {"ok": True, "candidates": candidates})
+        self.assertEqual(workdir_files(self.server), before)
+
+    def test_bodies_it_cannot_read_are_refused(self):
+        cases = [
+            ([], "body_not_an_object"),
+            ({"이름": ["김철수"]}, "entry_not_plain"),
+            ({"이름": "김철수", "반": "inf"}, "user_error"),
+        ]
+        for body, code in cases:
+            with self.subTest(body=body):
+                reply = self.server.post("/api/roster_matches", body)
+                self.assertEqual((reply.json["ok"], reply.json["code"]), (False, code))
+
+
 class WithoutRosterTest(ServerTestCase):
     def test_add_needs_a_roster_whatever_the_body(self):
         for body, content_type in ((entry(1, 1, 1, "김철수"), None), ("no json", "text/plain")):

@@ -6,6 +6,7 @@
 #include "app/endpoints/file_exchange.hpp"
 #include "app/endpoints/group_lists.hpp"
 #include "app/endpoints/group_status.hpp"
+#include "app/endpoints/roster_matches.hpp"
 #include "app/endpoints/score_status.hpp"
 #include "app/endpoints/state_endpoints.hpp"
 #include "app/endpoints/window_endpoints.hpp"
@@ -35,6 +36,7 @@ const std::vector<Route>& route_table() {
       {"/api/verify", {"GET"}, api_verify, true},
       {"/api/group_status", {"GET"}, api_group_status, true, Replies::CODED},
       {"/api/score_status", {"GET"}, api_score_status, true, Replies::CODED},
+      {"/api/roster_matches", {"POST"}, api_roster_matches, true, Replies::CODED},
       {"/api/class_figures", {"GET"}, api_class_figures, true, Replies::CODED},
       {"/api/window/minimize", {"POST"}, api_win_minimize, false},
       {"/api/window/toggle_maximize", {"POST"}, api_win_toggle_maximize, false},
