@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/scaled_values.hpp"
+
 namespace hakgeup {
 namespace {
 
@@ -13,18 +15,6 @@ constexpr int DOUBLE_DIGITS = 53;
 // Two bits more than a double: rounding a quotient to odd at this precision and
 // then to the nearest double rounds it correctly, subnormal results included.
 constexpr mpfr_prec_t ODD_PRECISION = DOUBLE_DIGITS + 2;
-
-// A finite double as mantissa * 2^exponent, the mantissa a whole number below 2^53.
-struct BinaryParts {
-  int64_t mantissa;
-  long exponent;
-};
-
-BinaryParts binary_parts(double x) {
-  int exponent = 0;
-  double fraction = std::frexp(x, &exponent);
-  return {static_cast<int64_t>(std::ldexp(fraction, DOUBLE_DIGITS)), exponent - DOUBLE_DIGITS};
-}
 
 // The nearest double to whole * 2^exponent / count.
 double nearest_quotient(const mpz_class& whole, long exponent, unsigned long count) {
@@ -60,8 +50,7 @@ ClassSums::ClassSums(std::span<const double> scores, size_t class_count) : sums_
   for (const BinaryParts& p : parts) exponent_ = std::min(exponent_, p.exponent);
   wholes_.reserve(parts.size());
   for (const BinaryParts& p : parts) {
-    mpz_class whole(static_cast<long>(p.mantissa));
-    wholes_.push_back(whole << (p.exponent - exponent_));
+    wholes_.push_back(to_mpz(p.mantissa) << (p.exponent - exponent_));
   }
 }
 

@@ -154,10 +154,10 @@ double round1(double x) {
   const unsigned __int128 rest = tenfold - (tenths << shift);
   const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
   if (rest > half || (rest == half && (tenths & 1))) ++tenths;
-  const auto t = static_cast<unsigned long>(tenths);
-  const double magnitude = t < (1UL << 53)
+  const auto t = static_cast<std::int64_t>(tenths);  // below 2^57
+  const double magnitude = t < (std::int64_t{1} << 53)
                                ? static_cast<double>(t) / 10.0  // both exact: one rounding
-                               : nearest_quotient(mpz_class(t), mpz_class(10UL), 0);
+                               : nearest_quotient(to_mpz(t), mpz_class(10), 0);
   return std::copysign(magnitude, x);
 }
 

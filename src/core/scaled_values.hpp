@@ -16,6 +16,10 @@ struct BinaryParts {
 };
 BinaryParts binary_parts(double x);
 
+// A 64-bit whole number as GMP's. gmpxx converts from long alone, which holds
+// only 32 bits on Windows.
+mpz_class to_mpz(std::int64_t n);
+
 // Finite doubles as whole numbers over one common power of two: value_i = whole[i] * 2^exponent.
 struct ScaledValues {
   std::vector<mpz_class> whole;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/numeric.hpp"
+#include "core/scaled_values.hpp"
 #include "records.hpp"
 
 namespace hakgeup {
@@ -99,6 +100,16 @@ TEST(ExactMean, OneRoundingOfTheExactQuotient) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(exact_mean(c.values), c.mean) << c.values.size() << " values from " << c.values[0];
+  }
+}
+
+TEST(ToMpz, KeepsEverySixtyFourBitValue) {
+  // gmpxx's own conversion goes through long, 32 bits on Windows.
+  for (const std::int64_t n :
+       {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1} << 31, (std::int64_t{1} << 53) - 1,
+        -(std::int64_t{1} << 53), std::numeric_limits<std::int64_t>::max(),
+        std::numeric_limits<std::int64_t>::min()}) {
+    EXPECT_EQ(to_mpz(n).get_str(), std::to_string(n));
   }
 }
 
