@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "core/utf8_path.hpp"
 #include "xlsx/sheet_cells.hpp"
 #include "xlsx/text_limits.hpp"
 #include "xlsx/workbook_format_error.hpp"
@@ -176,10 +177,10 @@ std::vector<Record> read_roster(std::string_view bytes, const std::string& sheet
 
 std::string file_bytes(const std::string& path) {
   std::error_code ec;
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  std::uintmax_t size = std::filesystem::file_size(utf8_path(path), ec);
   if (ec) throw WorkbookFormatError("파일을 열 수 없습니다");
   if (size > MAX_FILE_BYTES) throw WorkbookTooLargeError("파일이 64MB보다 큽니다");
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(utf8_path(path), std::ios::binary);
   std::string bytes(static_cast<size_t>(size), '\0');
   if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
     throw WorkbookFormatError("파일을 열 수 없습니다");

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "core/utf8_path.hpp"
 #include "core/value.hpp"
 #include "xlsx/roster_sheet.hpp"
 #include "xlsx/xlsxwriter_support.hpp"
@@ -76,8 +77,8 @@ void download_template(const std::string& dest_path,
                        const std::optional<std::string>& sample_template_path) {
   std::error_code ec;
   if (sample_template_path && !sample_template_path->empty() &&
-      std::filesystem::exists(*sample_template_path, ec)) {
-    std::filesystem::copy_file(*sample_template_path, dest_path,
+      std::filesystem::exists(utf8_path(*sample_template_path), ec)) {
+    std::filesystem::copy_file(utf8_path(*sample_template_path), utf8_path(dest_path),
                                std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
       throw UserError(

@@ -10,6 +10,7 @@
 #include "app/desktop/file_dialogs.hpp"
 #include "app/endpoints/endpoint_replies.hpp"
 #include "app/endpoints/state_endpoints.hpp"
+#include "core/utf8_path.hpp"
 #include "xlsx/result_workbook.hpp"
 #include "xlsx/roster_reader.hpp"
 #include "xlsx/roster_template.hpp"
@@ -37,7 +38,7 @@ bool asks_for_trial_roster(Request& request) {
 }
 
 std::string trial_roster_path(const Service& service) {
-  return (service.resource_folder / TRIAL_ROSTER).string();
+  return utf8_text(service.resource_folder / utf8_path(TRIAL_ROSTER));
 }
 
 // Where the dialogs open: the roster's folder, unless the roster is the trial
@@ -78,7 +79,7 @@ Json api_download_template(Service& service, Request&) {
   if (!path) return refusal(SAVE_CANCELLED);
   return reply_or_refusal(
       "api_download_template", "양식 파일을 저장하지 못했습니다: " + *path, [&] {
-        download_template(*path, (service.resource_folder / BLANK_FORM).string());
+        download_template(*path, utf8_text(service.resource_folder / utf8_path(BLANK_FORM)));
         return path_reply(*path);
       });
 }
