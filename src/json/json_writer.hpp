@@ -9,20 +9,26 @@
 
 namespace hakgeup {
 
-// State-file form: two-space indentation, ": " between name and value, members
-// in map order, non-ASCII unescaped, decimals by their value text, NaN and
-// Infinity as words, no line end after the final bracket. `depth` is the nesting
-// level of `v`: its closing bracket is indented by 2 * depth spaces, its members and
-// elements by 2 * (depth + 1).
+// State-file form: lines ended by STATE_LINE_END, two-space indentation, ": " between name and
+// value, members in map order, non-ASCII unescaped, decimals by their value text, NaN and Infinity
+// as words, no line end after the final bracket. `depth` is the nesting level of `v`: its closing
+// bracket is indented by 2 * depth spaces, its members and elements by 2 * (depth + 1).
 void append_state_text(std::string& out, const Json& v, int depth = 0);
 std::string to_state_text(const Json& v);
 
 // The layout of the state-file form, for writers that put a state file together
 // from parts of their own.
 
+// State files end their lines as text files do on this system.
+#ifdef _WIN32
+inline constexpr std::string_view STATE_LINE_END = "\r\n";
+#else
+inline constexpr std::string_view STATE_LINE_END = "\n";
+#endif
+
 // A line end and the indentation of `depth`: 2 * depth spaces.
 inline void append_state_line_start(std::string& out, int depth) {
-  out += '\n';
+  out += STATE_LINE_END;
   out.append(2 * static_cast<size_t>(depth), ' ');
 }
 

@@ -9,7 +9,7 @@
 
 int main() {
   // Diagnostic lines go out whole and at once, also into a pipe or a file.
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   hakgeup::Service service;
   service.resource_folder = hakgeup::resource_folder();
   try {

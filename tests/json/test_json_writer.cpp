@@ -9,21 +9,33 @@
 namespace hakgeup {
 namespace {
 
+// `text` with each line feed as the line end of state files on this system.
+std::string state_lines(std::string_view text) {
+  std::string lines;
+  for (const char c : text) {
+    if (c == '\n') {
+      lines += STATE_LINE_END;
+    } else {
+      lines += c;
+    }
+  }
+  return lines;
+}
+
 TEST(StateText, SeparationListOfOneEntry) {
   Json entry = Json::object();
   entry["그룹"] = 1;
   entry["반"] = 1;
   entry["번호"] = 1;
   entry["이름"] = "김철수";
-  EXPECT_EQ(to_state_text(Json::array({entry})),
-            "[\n"
-            "  {\n"
-            "    \"그룹\": 1,\n"
-            "    \"반\": 1,\n"
-            "    \"번호\": 1,\n"
-            "    \"이름\": \"김철수\"\n"
-            "  }\n"
-            "]");
+  EXPECT_EQ(to_state_text(Json::array({entry})), state_lines("[\n"
+                                                             "  {\n"
+                                                             "    \"그룹\": 1,\n"
+                                                             "    \"반\": 1,\n"
+                                                             "    \"번호\": 1,\n"
+                                                             "    \"이름\": \"김철수\"\n"
+                                                             "  }\n"
+                                                             "]"));
   EXPECT_EQ(to_state_text(Json::array()), "[]");
 }
 
@@ -31,35 +43,34 @@ TEST(StateText, ValuesEscapesAndEmptyContainers) {
   const Json v = parse_json(
       R"({"b": [], "a": {}, "c": [1, {"d": [2.0, NaN, -Infinity, Infinity]}],)"
       R"( "e": "줄\n바꿈\u007f\u001f\b\"\\", "f": [95.0, 95, 1e16, 0.00001, -0.0, true, null]})");
-  EXPECT_EQ(to_state_text(v),
-            "{\n"
-            "  \"b\": [],\n"
-            "  \"a\": {},\n"
-            "  \"c\": [\n"
-            "    1,\n"
-            "    {\n"
-            "      \"d\": [\n"
-            "        2.0,\n"
-            "        NaN,\n"
-            "        -Infinity,\n"
-            "        Infinity\n"
-            "      ]\n"
-            "    }\n"
-            "  ],\n"
-            "  \"e\": \"줄\\n바꿈\x7f\\u001f\\b\\\"\\\\\",\n"
-            "  \"f\": [\n"
-            "    95.0,\n"
-            "    95,\n"
-            "    1e+16,\n"
-            "    1e-05,\n"
-            "    -0.0,\n"
-            "    true,\n"
-            "    null\n"
-            "  ]\n"
-            "}");
+  EXPECT_EQ(to_state_text(v), state_lines("{\n"
+                                          "  \"b\": [],\n"
+                                          "  \"a\": {},\n"
+                                          "  \"c\": [\n"
+                                          "    1,\n"
+                                          "    {\n"
+                                          "      \"d\": [\n"
+                                          "        2.0,\n"
+                                          "        NaN,\n"
+                                          "        -Infinity,\n"
+                                          "        Infinity\n"
+                                          "      ]\n"
+                                          "    }\n"
+                                          "  ],\n"
+                                          "  \"e\": \"줄\\n바꿈\x7f\\u001f\\b\\\"\\\\\",\n"
+                                          "  \"f\": [\n"
+                                          "    95.0,\n"
+                                          "    95,\n"
+                                          "    1e+16,\n"
+                                          "    1e-05,\n"
+                                          "    -0.0,\n"
+                                          "    true,\n"
+                                          "    null\n"
+                                          "  ]\n"
+                                          "}"));
   std::string nested = "x";
   append_state_text(nested, Json::array({1}), 2);
-  EXPECT_EQ(nested, "x[\n      1\n    ]");
+  EXPECT_EQ(nested, state_lines("x[\n      1\n    ]"));
 }
 
 TEST(StateText, ReadsBackToTheSameValuesAndKinds) {

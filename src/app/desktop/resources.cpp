@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "app/desktop/program_folder.hpp"
+
 namespace hakgeup {
 
 namespace {
@@ -16,8 +18,8 @@ bool has_static_folder(const std::filesystem::path& folder) {
 
 std::filesystem::path resource_folder() {
   std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && has_static_folder(program.parent_path())) return program.parent_path();
+  const std::optional<std::filesystem::path> program = program_folder();
+  if (program && has_static_folder(*program)) return *program;
   const std::filesystem::path installed =
       std::filesystem::path(HAKGEUP_INSTALL_PREFIX) / "share/hakgeup";
   if (std::filesystem::is_directory(installed, error)) return installed;

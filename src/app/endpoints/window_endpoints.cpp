@@ -2,10 +2,9 @@
 // window's place and size, and the page's word that it has painted.
 #include "app/endpoints/window_endpoints.hpp"
 
+#include "app/desktop/process_exit.hpp"
 #include "app/endpoints/endpoint_replies.hpp"
 #include "app/state/whole_number.hpp"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,13 +48,7 @@ void end_process(Service& service) {
   while (!service.state_lock.try_lock() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(5ms);
   }
-  std::fflush(stdout);
-  // A thread that is inside a long system call (a graphics driver writing its
-  // shader cache) can hold the ending process back for seconds, and with it
-  // the service's port. Closing every file but the standard streams first
-  // frees the port at once, so that the program can be started again.
-  close_range(3, ~0U, 0);
-  _exit(0);
+  exit_now(0);
 }
 
 Json api_win_minimize(Service& service, Request&) {
@@ -132,6 +125,11 @@ Json api_win_page_shown(Service& service, Request& request) {
     service.page_painted_at.compare_exchange_strong(unset, painted_at.get<double>());
   }
   return ok_reply();
+}
+
+Json api_win_frame(Service& service, Request&) {
+  const Window* window = service.main_window;
+  return Json{{"system_title_bar", window != nullptr && window->has_system_title_bar()}};
 }
 
 }  // namespace hakgeup

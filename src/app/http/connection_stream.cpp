@@ -1,14 +1,9 @@
 #include "app/http/connection_stream.hpp"
 
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
+
+#include "app/http/socket_io.hpp"
 
 namespace hakgeup {
 
@@ -19,63 +14,31 @@ using std::chrono::milliseconds;
 // How long a closing connection still takes in what the client sends.
 constexpr milliseconds LINGER_TIME{1000};
 
-// Waits until `events` happen on `socket`: false when `timeout` passes first
-// or the wait fails.
-bool wait_for(int socket, short events, milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    pollfd entry{socket, events, 0};
-    const auto left =
-        std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
-    const int ready =
-        ::poll(&entry, 1, static_cast<int>(std::max(left.count(), milliseconds::rep{0})));
-    if (ready > 0) return true;
-    if (ready == 0 || errno != EINTR) return false;
-  }
-}
-
-void numeric_address(const sockaddr_storage& address, socklen_t length, std::string& ip,
-                     int& port) {
-  char host[NI_MAXHOST], service[NI_MAXSERV];
-  if (::getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, service,
-                    sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
-    ip = host;
-    port = std::atoi(service);
-  }
-}
-
 }  // namespace
 
-ConnectionStream::ConnectionStream(int socket, const ConnectionLimits& limits)
+ConnectionStream::ConnectionStream(socket_t socket, const ConnectionLimits& limits)
     : socket_(socket), limits_(limits) {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  if (::getpeername(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    numeric_address(address, length, remote_ip_, remote_port_);
-  }
-  length = sizeof address;
-  if (::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    numeric_address(address, length, local_ip_, local_port_);
-  }
+  peer_address(socket_, remote_ip_, remote_port_);
+  local_address(socket_, local_ip_, local_port_);
 }
 
 ConnectionStream::~ConnectionStream() {
-  ::shutdown(socket_, SHUT_WR);
+  stop_sending(socket_);
   drain_briefly();
-  ::close(socket_);
+  close_socket(socket_);
 }
 
 void ConnectionStream::drain_briefly() {
   const auto deadline = Clock::now() + LINGER_TIME;
   for (;;) {
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-    if (left <= milliseconds::zero() || !wait_for(socket_, POLLIN, left)) return;
-    if (::recv(socket_, buffer_.data(), buffer_.size(), 0) <= 0) return;
+    if (left <= milliseconds::zero() || !wait_for(socket_, SocketEvent::readable, left)) return;
+    if (receive_some(socket_, buffer_.data(), buffer_.size()) <= 0) return;
   }
 }
 
 bool ConnectionStream::wait_for_request() {
-  return buffered() > 0 || wait_for(socket_, POLLIN, limits_.idle);
+  return buffered() > 0 || wait_for(socket_, SocketEvent::readable, limits_.idle);
 }
 
 void ConnectionStream::begin_request() {
@@ -101,20 +64,17 @@ uint64_t ConnectionStream::allowance() const {
 }
 
 bool ConnectionStream::is_readable() const {
-  return buffered() > 0 || wait_for(socket_, POLLIN, time_to_wait_for_reading());
+  return buffered() > 0 || wait_for(socket_, SocketEvent::readable, time_to_wait_for_reading());
 }
 
 bool ConnectionStream::is_writable() const {
-  return wait_for(socket_, POLLOUT, limits_.write_time);
+  return wait_for(socket_, SocketEvent::writable, limits_.write_time);
 }
 
 ssize_t ConnectionStream::receive() {
   const milliseconds wait = time_to_wait_for_reading();
-  if (wait <= milliseconds::zero() || !wait_for(socket_, POLLIN, wait)) return -1;
-  ssize_t received;
-  do {
-    received = ::recv(socket_, buffer_.data(), buffer_.size(), 0);
-  } while (received < 0 && errno == EINTR);
+  if (wait <= milliseconds::zero() || !wait_for(socket_, SocketEvent::readable, wait)) return -1;
+  const ssize_t received = receive_some(socket_, buffer_.data(), buffer_.size());
   if (received > 0) {
     begin_ = 0;
     end_ = static_cast<size_t>(received);
@@ -142,11 +102,7 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
   if (!is_writable()) return -1;
-  ssize_t sent;
-  do {
-    sent = ::send(socket_, ptr, size, MSG_NOSIGNAL);
-  } while (sent < 0 && errno == EINTR);
-  return sent;
+  return send_some(socket_, ptr, size);
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {

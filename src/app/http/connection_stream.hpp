@@ -26,7 +26,7 @@ struct ConnectionLimits {
 class ConnectionStream : public httplib::Stream {
  public:
   // Takes over `socket`, an accepted connection.
-  ConnectionStream(int socket, const ConnectionLimits& limits);
+  ConnectionStream(socket_t socket, const ConnectionLimits& limits);
   // Ends the connection: nothing more goes out, what still comes in is read
   // for a moment and dropped (so that the client gets the last reply rather
   // than a reset), and the socket is closed.
@@ -66,7 +66,7 @@ class ConnectionStream : public httplib::Stream {
   std::chrono::milliseconds time_to_wait_for_reading() const;
   void drain_briefly();
 
-  int socket_;
+  socket_t socket_;
   ConnectionLimits limits_;
   std::string remote_ip_, local_ip_;
   int remote_port_ = 0, local_port_ = 0;

@@ -1,21 +1,13 @@
 #include "app/http/http_listener.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <thread>
 
 #include "app/http/header_checks.hpp"
+#include "app/http/socket_io.hpp"
 
 namespace hakgeup {
 
@@ -83,32 +75,6 @@ void mark_connection_end(const httplib::Request& req, httplib::Response& res) {
   exchange->reply_ends_connection = res.get_header_value("Connection") == "close";
 }
 
-// Raises the soft limit of open files to the hard limit; the soft limit now.
-rlim_t raise_open_file_limit() {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return MIN_CONNECTIONS * 2;
-  if (limit.rlim_cur < limit.rlim_max) {
-    rlimit raised = limit;
-    raised.rlim_cur = limit.rlim_max;
-    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) return raised.rlim_cur;
-  }
-  return limit.rlim_cur;
-}
-
-std::error_code last_error() {
-  return {errno, std::generic_category()};
-}
-
-bool is_shortage(int error) {
-  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
-}
-
-// Errors of accept that say the listening socket itself is unusable; all
-// others concern one connection that is gone.
-bool is_fatal(int error) {
-  return error == EBADF || error == EINVAL || error == ENOTSOCK || error == EFAULT;
-}
-
 }  // namespace
 
 HttpListener::HttpListener() {
@@ -116,55 +82,34 @@ HttpListener::HttpListener() {
 }
 
 std::error_code HttpListener::bind(const char* host, int port) {
-  const size_t open_files = static_cast<size_t>(raise_open_file_limit());
   free_connections_ = std::make_unique<std::counting_semaphore<>>(
-      std::clamp(open_files / 2, MIN_CONNECTIONS, MAX_CONNECTIONS));
-
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  if (::inet_pton(AF_INET, host, &address.sin_addr) != 1) {
-    return std::make_error_code(std::errc::invalid_argument);
-  }
-  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket < 0) return last_error();
-  // Only SO_REUSEADDR: a restart binds at once, and no second process can
-  // bind the port while this one listens.
-  const int yes = 1;
-  ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(socket, SOMAXCONN) != 0) {
-    const std::error_code error = last_error();
-    ::close(socket);
-    return error;
-  }
-  svr_sock_ = socket;
+      std::clamp(raise_socket_limit() / 2, MIN_CONNECTIONS, MAX_CONNECTIONS));
+  socket_t listener = INVALID_SOCKET;
+  if (const std::error_code error = listen_on(host, port, listener)) return error;
+  svr_sock_ = listener;
   return {};
 }
 
 void HttpListener::serve() {
   for (;;) {
     free_connections_->acquire();
-    const int socket = ::accept4(svr_sock_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (socket >= 0) {
-      start_connection(socket);
+    const Accepted accepted = accept_connection(svr_sock_);
+    if (accepted.outcome == Accepted::Outcome::connection) {
+      start_connection(accepted.socket);
       continue;
     }
-    const int error = errno;
     free_connections_->release();
-    if (is_fatal(error)) {
-      std::cerr << "연결을 더 받을 수 없습니다: " << std::strerror(error) << std::endl;
+    if (accepted.outcome == Accepted::Outcome::fatal) {
+      std::cerr << "연결을 더 받을 수 없습니다: " << accepted.reason << std::endl;
       return;
     }
-    if (is_shortage(error)) std::this_thread::sleep_for(SHORTAGE_PAUSE);
+    if (accepted.outcome == Accepted::Outcome::shortage)
+      std::this_thread::sleep_for(SHORTAGE_PAUSE);
   }
 }
 
-void HttpListener::start_connection(int socket) {
-  // Every reply goes out at once, not held back until the client
-  // acknowledges the one before.
-  const int yes = 1;
-  ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+void HttpListener::start_connection(socket_t socket) {
+  send_without_delay(socket);
   try {
     std::thread([this, socket] {
       try {
@@ -175,7 +120,7 @@ void HttpListener::start_connection(int socket) {
       free_connections_->release();
     }).detach();
   } catch (const std::exception& failure) {
-    ::close(socket);
+    close_socket(socket);
     free_connections_->release();
     std::cerr << "연결을 처리할 스레드를 시작할 수 없어 연결 하나를 닫았습니다: " << failure.what()
               << std::endl;
@@ -196,7 +141,7 @@ ConnectionLimits HttpListener::connection_limits() const {
           .body_bytes = payload_max_length_};
 }
 
-void HttpListener::serve_connection(int socket) {
+void HttpListener::serve_connection(socket_t socket) {
   ConnectionStream stream(socket, connection_limits());
   for (size_t served = 1; stream.wait_for_request(); ++served) {
     Exchange exchange{stream};

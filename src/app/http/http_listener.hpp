@@ -23,7 +23,7 @@ class HttpListener : public httplib::Server {
  public:
   HttpListener();
 
-  // Raises the limit of open files to the most allowed, and takes host:port
+  // Raises the limit of open sockets to the most allowed, and takes host:port
   // (numeric IPv4). Returns the error when the address cannot be taken.
   std::error_code bind(const char* host, int port);
 
@@ -35,8 +35,8 @@ class HttpListener : public httplib::Server {
  private:
   // Hands an accepted connection to a thread of its own; when no thread can
   // be started the connection is closed and serving goes on.
-  void start_connection(int socket);
-  void serve_connection(int socket);
+  void start_connection(socket_t socket);
+  void serve_connection(socket_t socket);
   ConnectionLimits connection_limits() const;
 
   std::unique_ptr<std::counting_semaphore<>> free_connections_;
