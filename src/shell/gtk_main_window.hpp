@@ -8,11 +8,9 @@
 #include <string>
 
 #include "app/desktop/window.hpp"
-#include "shell/window_position.hpp"
+#include "app/desktop/window_position.hpp"
 
 namespace hakgeup {
-
-inline constexpr const char* WINDOW_TITLE = "학급편성 프로그램";
 
 class GtkMainWindow : public Window {
  public:

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/window_position.hpp"
+#include "app/desktop/window_position.hpp"
 
 namespace hakgeup {
 

@@ -1,62 +1,31 @@
 #include "app/desktop/dialog_folder.hpp"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string_view>
 #include <system_error>
+
+#include "core/utf8_path.hpp"
 
 namespace hakgeup {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 bool is_folder(const fs::path& path) {
   std::error_code error;
   return !path.empty() && fs::is_directory(path, error);
 }
 
-// XDG_DOCUMENTS_DIR="$HOME/문서" from the desktop's user-dirs.dirs: the value
-// between the quotes, with a leading $HOME replaced; empty when not set.
-std::string user_dirs_documents(const std::string& home) {
-  std::string config = environment("XDG_CONFIG_HOME");
-  if (config.empty()) config = home + "/.config";
-  std::ifstream file(fs::path(config) / "user-dirs.dirs");
-  constexpr std::string_view KEY = "XDG_DOCUMENTS_DIR=\"";
-  for (std::string line; std::getline(file, line);) {
-    if (!line.starts_with(KEY) || !line.ends_with('"')) continue;
-    std::string value = line.substr(KEY.size(), line.size() - KEY.size() - 1);
-    if (value.starts_with("$HOME")) value.replace(0, 5, home);
-    return value;
-  }
-  return "";
-}
-
 }  // namespace
-
-std::string documents_folder() {
-  const std::string home = environment("HOME");
-  if (home.empty()) return "";
-  const std::string named = user_dirs_documents(home);
-  if (is_folder(named)) return named;
-  const fs::path usual = fs::path(home) / "Documents";
-  return is_folder(usual) ? usual.string() : "";
-}
 
 std::string dialog_folder(const std::optional<std::string>& roster_path) {
   if (roster_path) {
-    const fs::path folder = fs::path(*roster_path).parent_path();
-    if (is_folder(folder)) return folder.string();
+    const fs::path folder = utf8_path(*roster_path).parent_path();
+    if (is_folder(folder)) return utf8_text(folder);
   }
   const std::string documents = documents_folder();
   if (!documents.empty()) return documents;
-  const std::string home = environment("HOME");
-  return is_folder(home) ? home : "";
+  const std::string home = home_folder();
+  return is_folder(utf8_path(home)) ? home : "";
 }
 
 }  // namespace hakgeup

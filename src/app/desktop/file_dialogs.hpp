@@ -1,18 +1,16 @@
 // Asking the user for a workbook to open or a place to save one: the window's
-// own dialog first, the stand-alone zenity dialog when there is no window or
-// the window's dialog fails. Never fails toward the caller.
+// own dialog first, the stand-alone dialog when there is no window or the
+// window's dialog fails. Never fails toward the caller.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "app/desktop/standalone_dialogs.hpp"
 #include "app/desktop/window.hpp"
 
 namespace hakgeup {
-
-using FilterPair = std::pair<std::string, std::string>;  // label, pattern
 
 // `folder`: where the dialog opens (dialog_folder); empty: where it chooses.
 std::optional<std::string> _ask_open_file(

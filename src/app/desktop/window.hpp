@@ -8,6 +8,8 @@
 
 namespace hakgeup {
 
+inline constexpr const char* WINDOW_TITLE = "학급편성 프로그램";
+
 // The window's size when it opens, and the smallest it may become, where the
 // screen holds it; on a smaller screen the window fits the screen instead. The
 // page learns the smallest size from GET /api/window/min_size.

@@ -1,4 +1,4 @@
-#include "shell/window_position.hpp"
+#include "app/desktop/window_position.hpp"
 
 #include <algorithm>
 
