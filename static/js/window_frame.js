@@ -1,5 +1,7 @@
 // The window's own title bar and edges: the window has no frame of its own,
 // so minimising, maximising, closing, moving and resizing go through the service.
+// Where the window system draws the title bar (Edge's window on Windows), the
+// page leaves out its own bar and edges.
 
 import { register_actions } from "./action_registry.js";
 import { request } from "./api.js";
@@ -14,6 +16,9 @@ let smallest_size = null;
 export function setup_window_frame() {
   report_painted();
   smallest_size = request("GET", "/api/window/min_size").catch(() => ({ w: 0, h: 0 }));
+  request("GET", "/api/window/frame")
+    .then((frame) => document.documentElement.classList.toggle("system-title-bar", frame.system_title_bar === true))
+    .catch(() => {});
   register_actions(
     {
       "window-minimize": () => send("/api/window/minimize"),

@@ -129,3 +129,21 @@ test("the smallest size an edge keeps to is the one the service reports", async 
     await page.unroute("**/api/window/min_size");
   }
 });
+
+test("where the window system draws the title bar, the page leaves out its own bar and edges", async () => {
+  await page.route("**/api/window/frame", (route) => route.fulfill({ json: { system_title_bar: true } }));
+  try {
+    await page.reload();
+    await page.locator("#view-roster:not([hidden])").waitFor();
+    await page.locator("html.system-title-bar").waitFor({ state: "attached" });
+    assert.equal(await page.locator("#titlebar").isVisible(), false);
+    assert.equal(await page.locator('[data-edge="se"]').isVisible(), false);
+    const content_top = await page.locator("#content").evaluate((element) => element.getBoundingClientRect().top);
+    assert.equal(content_top, 0);
+  } finally {
+    await page.unroute("**/api/window/frame");
+    await page.reload();
+    await page.locator("#view-roster:not([hidden])").waitFor();
+  }
+  assert.equal(await page.locator("#titlebar").isVisible(), true);
+});

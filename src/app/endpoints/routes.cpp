@@ -45,6 +45,7 @@ const std::vector<Route>& route_table() {
       {"/api/window/set_bounds", {"POST"}, api_win_set_bounds, false},
       {"/api/window/min_size", {"GET"}, api_win_min_size, false, Replies::CODED},
       {"/api/window/page_shown", {"GET", "POST"}, api_win_page_shown, false, Replies::CODED},
+      {"/api/window/frame", {"GET"}, api_win_frame, false, Replies::CODED},
       {"/api/clear_all", {"POST"}, api_clear_all, true},
   };
   return ROUTES;

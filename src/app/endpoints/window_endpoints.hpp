@@ -25,6 +25,11 @@ Json api_win_min_size(Service& service, Request& request);
 // report: the start-up benchmark reads the page's own clock there.
 Json api_win_page_shown(Service& service, Request& request);
 
+// GET /api/window/frame: {"system_title_bar": true} when the window system
+// draws the window's title bar (Windows), so that the page leaves out its own;
+// false with a frameless window or none.
+Json api_win_frame(Service& service, Request& request);
+
 // Ends the process at once with exit status 0, without clean-up. It first waits
 // a short, bounded time for the state lock, so that a state-file write under
 // way is not cut off in the middle of a file.

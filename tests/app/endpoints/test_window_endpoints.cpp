@@ -228,6 +228,24 @@ TEST(PageShown, KeepsTheFirstReportAndWorksWithoutWindow) {
   EXPECT_EQ(to_wire_text(api_win_page_shown(service, read)), "{\"painted_at\":1000.5}\n");
 }
 
+// A window whose title bar the window system draws, as Edge's on Windows.
+class SystemFramedWindow : public RecordingWindow {
+ public:
+  bool has_system_title_bar() const override { return true; }
+};
+
+TEST(Frame, TellsWhetherThePageDrawsTheTitleBar) {
+  Service service;
+  Request request = Request("GET", "", "");
+  EXPECT_EQ(api_win_frame(service, request).dump(), R"({"system_title_bar":false})");
+  RecordingWindow frameless;
+  service.main_window = &frameless;
+  EXPECT_EQ(api_win_frame(service, request).dump(), R"({"system_title_bar":false})");
+  SystemFramedWindow framed;
+  service.main_window = &framed;
+  EXPECT_EQ(api_win_frame(service, request).dump(), R"({"system_title_bar":true})");
+}
+
 // Close ends the whole process, so each case runs in a child process.
 class Close : public ::testing::Test {
  protected:
