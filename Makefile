@@ -3,6 +3,13 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
+# The Windows programs, cross-built with mingw-w64: the libraries they need,
+# built once from Debian's source packages, and the programs' own tree.
+WINDOWS_BUILD := build-windows
+WINDOWS_DEPS  := $(CURDIR)/$(WINDOWS_BUILD)/deps
+WINDOWS_TREE  := $(WINDOWS_BUILD)/tree
+DIST       := dist
+VERSION    := $(shell grep -o 'project.hakgeup VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 JOBS       := $(shell nproc)
 
 # The trees built here treat every compiler warning as an error, as CI does; a
@@ -12,11 +19,12 @@ CONFIGURE := cmake -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 # the tests of a tree run side by side.
 CTEST     := ctest --output-on-failure -j $(JOBS)
 # The process-level tests that make the whole run slow: browser, desktop
-# window, faults, LibreOffice. `make check` leaves them to `make test`.
-SLOW_TESTS := ^(browser|desktop|faults|libreoffice)$$
+# window, faults, LibreOffice, the installed package. `make check` leaves them
+# to `make test`.
+SLOW_TESTS := ^(browser|desktop|faults|libreoffice|package)$$
 CXX_SOURCES = find src tests bench fuzz -name '*.cpp' -o -name '*.hpp'
 
-.PHONY: deps build build-asan build-fuzz run check test bench clean format format-check
+.PHONY: deps build build-asan build-fuzz windows deb run check test bench clean format format-check
 
 deps:
 	@tools/install-deps.sh
@@ -35,6 +43,19 @@ build-fuzz: deps
 	  -DHAKGEUP_SHELL=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
+# hakgeup.exe and hakgeup-server.exe for 64-bit Windows, and what a teacher
+# installs: dist/hakgeup-windows.zip and dist/hakgeup-setup.exe.
+windows: deps
+	tools/windows/build-deps.sh $(WINDOWS_DEPS)
+	$(CONFIGURE) -S . -B $(WINDOWS_TREE) -DCMAKE_BUILD_TYPE=Release -DHAKGEUP_BENCH=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-toolchain.cmake -DHAKGEUP_WINDOWS_DEPS=$(WINDOWS_DEPS)
+	cmake --build $(WINDOWS_TREE) -j $(JOBS)
+	tools/windows/package.sh $(WINDOWS_TREE) $(DIST) $(VERSION)
+
+# dist/hakgeup_<version>_amd64.deb for Debian and Ubuntu desktops.
+deb: build
+	tools/deb/package.sh $(BUILD) $(DIST) $(VERSION)
+
 # Starts the desktop program in a working folder of its own; without a display
 # it runs on a virtual one, and a browser opens the page at
 # http://127.0.0.1:7297/?token= followed by the token in build/workdir/hakgeup-token.
@@ -48,11 +69,13 @@ run: build
 check: format-check build
 	$(CTEST) --test-dir $(BUILD) -LE '$(SLOW_TESTS)'
 
-# Everything CI runs: every test of the release, sanitizer and fuzz trees.
-test: format-check build build-asan build-fuzz
+# Everything CI runs: every test of the release, sanitizer, fuzz and Windows
+# trees, the Windows programs under wine and both packages installed.
+test: format-check build build-asan build-fuzz windows deb
 	$(CTEST) --test-dir $(BUILD)
 	$(CTEST) --test-dir $(ASAN_BUILD)
 	$(CTEST) --test-dir $(FUZZ_BUILD)
+	$(CTEST) --test-dir $(WINDOWS_TREE)
 
 bench: build
 	tools/run-benchmarks.sh $(BUILD)
@@ -64,4 +87,4 @@ format-check: deps
 	$(CXX_SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DIST)
