@@ -17,7 +17,8 @@ test that writes its own requests takes the header from `server.authorization`
 (or reads any working directory with `read_token`).
 
 The build directory comes from the environment variable HAKGEUP_BUILD_DIR
-(default: <repo>/build). Only one server of the tests runs at a time on port
+(default: <repo>/build). With HAKGEUP_SERVER_EMULATOR set (wine), the tests
+run the Windows program hakgeup-server.exe of that directory through it. Only one server of the tests runs at a time on port
 7297 of a network namespace: a lock file of that namespace keeps them apart, so
 tests in namespaces of their own (CTest runs each in one through
 tools/in-private-network) never wait for each other. Every server started here
@@ -45,7 +46,12 @@ PORT = 7297
 ORIGIN = f"http://{HOST}:{PORT}"
 REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("HAKGEUP_BUILD_DIR", REPO / "build")).resolve()
-SERVER_BINARY = BUILD_DIR / "hakgeup-server"
+# The Windows program runs under an emulator: wine.
+EMULATOR = os.environ.get("HAKGEUP_SERVER_EMULATOR")
+ON_WINDOWS = EMULATOR is not None
+SERVER_BINARY = BUILD_DIR / ("hakgeup-server.exe" if ON_WINDOWS else "hakgeup-server")
+# The line end of the state files the program writes.
+STATE_LINE_END = b"\r\n" if ON_WINDOWS else b"\n"
 # The port belongs to a network namespace, and so does its lock file, named
 # after the namespace's number (the link reads "net:[4026531840]").
 _NAMESPACE = os.readlink("/proc/self/ns/net")[5:-1]
@@ -96,7 +102,12 @@ def make_zenity_stub(folder, answer, exit_status=0):
     """Writes an executable `zenity` into `folder` that prints `answer` (no
     final line feed added) and exits with `exit_status`. Each call appends its
     arguments, one per line, followed by a line "--", to folder/zenity_calls.
-    Returns `folder`, to be passed as `path_prefix`."""
+    Returns `folder`, to be passed as `path_prefix`. The Windows program's
+    stand-alone dialogs are the common item dialogs, which no zenity on PATH
+    answers: a test that needs the stub is skipped there (tests/windows tests
+    those dialogs)."""
+    if ON_WINDOWS:
+        raise unittest.SkipTest("Windows: the stand-alone dialog is not zenity")
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "zenity_answer").write_bytes(answer.encode("utf-8"))
@@ -160,7 +171,7 @@ class Server:
         while True:
             with open(self._stdout_path, "ab") as out, open(self._stderr_path, "ab") as err:
                 self.process = subprocess.Popen(
-                    [str(SERVER_BINARY)], cwd=self.workdir, env=env, stdout=out, stderr=err,
+                    server_command(), cwd=self.workdir, env=env, stdout=out, stderr=err,
                     stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent)
             _running.add(self)
             if self._wait_until_listening():
@@ -263,9 +274,19 @@ class Server:
         return self.workdir / name
 
     def read_file(self, name):
-        """The bytes of a file in the working directory, or None when absent."""
+        """The bytes of a file in the working directory, or None when absent.
+        A file the Windows program wrote ends its lines with CR LF: it must
+        have no bare LF, and comes back with LF line ends, as on Linux."""
         path = self.file(name)
-        return path.read_bytes() if path.exists() else None
+        if not path.exists():
+            return None
+        data = path.read_bytes()
+        if ON_WINDOWS and b"\r\n" in data:
+            lines = data.replace(b"\r\n", b"\n")
+            if lines.count(b"\n") != data.count(b"\r\n"):
+                raise AssertionError(f"{name} mixes CR LF with bare LF line ends")
+            data = lines
+        return data
 
     def write_file(self, name, data):
         """Writes text (as UTF-8) or bytes into the working directory."""
@@ -356,6 +377,11 @@ def _exchange(connection, method, path, body, headers, content_type):
     response = connection.getresponse()
     raw = response.read()
     return Reply(response.status, response.headers, raw, _parse(raw))
+
+
+def server_command():
+    """The command that runs the server program."""
+    return [EMULATOR, str(SERVER_BINARY)] if ON_WINDOWS else [str(SERVER_BINARY)]
 
 
 def _die_with_parent():

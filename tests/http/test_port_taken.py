@@ -9,7 +9,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from harness import HOST, PORT, PORT_LOCK, PORT_TAKEN, SERVER_BINARY
+from harness import HOST, PORT, PORT_LOCK, PORT_TAKEN, server_command
 
 
 class PortTakenTest(unittest.TestCase):
@@ -19,7 +19,7 @@ class PortTakenTest(unittest.TestCase):
         with open(PORT_LOCK, "a") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
             with socket.create_server((HOST, PORT)):
-                done = subprocess.run([str(SERVER_BINARY)], cwd=workdir, capture_output=True,
+                done = subprocess.run(server_command(), cwd=workdir, capture_output=True,
                                       stdin=subprocess.DEVNULL, timeout=20)
         self.assertNotEqual(done.returncode, 0)
         self.assertEqual(done.stdout, b"")

@@ -9,7 +9,7 @@ import time
 import unittest
 
 from endpoint_fixtures import student, write_state_file
-from harness import TOKEN_FILE, ServerTestCase
+from harness import STATE_LINE_END, TOKEN_FILE, ServerTestCase
 from service_support import STATE_FILES, assert_state_file_form, load_ordered, use_roster
 
 ROSTER = [student(c, n, f"학생{c}-{n}", "남" if n % 2 else "여", 60 + (7 * c + 3 * n) % 40)
@@ -111,6 +111,30 @@ class RestartTest(ServerTestCase):
         self.assertEqual((state["num_classes"], state["result"]), (3, moved["result"]))
         undone = self.server.post("/api/undo", {}).json
         self.assertEqual((undone["result"], undone["remaining"]), (assigned, 0))
+
+
+class CarriedStateFolderTest(ServerTestCase):
+    """A working folder copied between Linux (LF) and Windows (CR LF)."""
+
+    def test_files_of_either_line_end_load_and_the_next_save_writes_this_systems(self):
+        use_roster(self.server, ROSTER)
+        assigned = self.server.post("/api/assign", {"num_classes": 3}).json["result"]
+        name = assigned["classes"][0][0]
+        moved = self.server.post("/api/move_student", {"name": name, "from": 1, "to": 3}).json
+        carried = {file: self.server.file(file).read_bytes().replace(b"\r\n", b"\n")
+                   for file in STATE_FILES}
+        for line_end in (b"\n", b"\r\n"):
+            with self.subTest(line_end=line_end):
+                self.server.stop()
+                for file, text in carried.items():
+                    self.server.file(file).write_bytes(text.replace(b"\n", line_end))
+                self.server.start()
+                state = self.server.get("/api/init").json
+                self.assertEqual((state["num_classes"], state["result"]), (3, moved["result"]))
+                self.assertEqual(self.server.post("/api/undo", {}).json["result"], assigned)
+                saved = self.server.file("assign_result_cache.json").read_bytes()
+                self.assertIn(STATE_LINE_END, saved)
+                self.assertNotRegex(saved.replace(STATE_LINE_END, b""), rb"[\r\n]")
 
 
 class FailedSaveTest(ServerTestCase):
