@@ -92,10 +92,10 @@ std::optional<std::filesystem::path> find_edge() {
 }
 
 EdgeAppWindow::EdgeAppWindow(std::filesystem::path browser, std::filesystem::path profile_folder,
-                             std::optional<WindowPosition> position)
+                             const WindowPlacement& placement)
     : browser_(std::move(browser)),
       profile_folder_(std::move(profile_folder)),
-      position_(position) {}
+      placement_(placement) {}
 
 EdgeAppWindow::~EdgeAppWindow() {
   if (process_.hProcess) ::CloseHandle(process_.hProcess);
@@ -105,11 +105,11 @@ EdgeAppWindow::~EdgeAppWindow() {
 void EdgeAppWindow::show(const std::string& page) {
   std::wstring command =
       quoted(browser_.wstring()) + L" --app=" + to_wide(page) + L" --user-data-dir=" +
-      quoted(profile_folder_.wstring()) + L" --window-size=" + std::to_wstring(WINDOW_WIDTH) +
-      L"," + std::to_wstring(WINDOW_HEIGHT) + L" --no-first-run --no-default-browser-check";
-  if (position_) {
-    command += L" --window-position=" + std::to_wstring(position_->x) + L"," +
-               std::to_wstring(position_->y);
+      quoted(profile_folder_.wstring()) + L" --window-size=" + std::to_wstring(placement_.size.w) +
+      L"," + std::to_wstring(placement_.size.h) + L" --no-first-run --no-default-browser-check";
+  if (const std::optional<WindowPosition>& position = placement_.position) {
+    command +=
+        L" --window-position=" + std::to_wstring(position->x) + L"," + std::to_wstring(position->y);
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -210,8 +210,8 @@ void EdgeAppWindow::resize(int64_t w, int64_t h) {
   const HWND window = live_window();
   const UINT dpi = dpi_of(window);
   // The browser's window keeps no smallest size of its own.
-  const int width = to_pixels(std::max(w, WINDOW_WIDTH), dpi);
-  const int height = to_pixels(std::max(h, WINDOW_HEIGHT), dpi);
+  const int width = to_pixels(std::max(w, placement_.size.w), dpi);
+  const int height = to_pixels(std::max(h, placement_.size.h), dpi);
   if (!::SetWindowPos(window, nullptr, 0, 0, width, height,
                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)) {
     fail("창의 크기를 바꿀 수 없습니다");

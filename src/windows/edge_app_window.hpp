@@ -19,7 +19,7 @@ namespace hakgeup {
 class EdgeAppWindow : public Window {
  public:
   EdgeAppWindow(std::filesystem::path browser, std::filesystem::path profile_folder,
-                std::optional<WindowPosition> position);
+                const WindowPlacement& placement);
   ~EdgeAppWindow() override;
   EdgeAppWindow(const EdgeAppWindow&) = delete;
   EdgeAppWindow& operator=(const EdgeAppWindow&) = delete;
@@ -36,6 +36,7 @@ class EdgeAppWindow : public Window {
   Bounds bounds() override;
   void move(int64_t x, int64_t y) override;
   void resize(int64_t w, int64_t h) override;
+  WindowSize minimum_size() override { return placement_.size; }
   std::optional<std::string> open_dialog() override;
   std::optional<std::string> save_dialog(const std::string& initial_file) override;
   bool has_system_title_bar() const override { return true; }
@@ -49,7 +50,7 @@ class EdgeAppWindow : public Window {
 
   std::filesystem::path browser_;
   std::filesystem::path profile_folder_;
-  std::optional<WindowPosition> position_;
+  WindowPlacement placement_;
   PROCESS_INFORMATION process_{};
   std::mutex window_mutex_;
   HWND window_ = nullptr;

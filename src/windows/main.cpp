@@ -50,13 +50,13 @@ int main() {
   }
   load_configs(service.state);
 
-  std::optional<WindowPosition> position;
+  WindowPlacement placement;
   try {
-    position = centred_position(list_screens());
+    placement = window_placement(list_screens());
   } catch (const std::exception& error) {
     std::cout << "화면 위치 계산 예외: " << error.what() << std::endl;
   }
-  EdgeAppWindow window(*edge, std::filesystem::current_path() / "edge-profile", position);
+  EdgeAppWindow window(*edge, std::filesystem::current_path() / "edge-profile", placement);
   service.main_window = &window;
 
   std::thread([&server] { server->serve(); }).detach();
