@@ -69,7 +69,9 @@ class SwapSearch {
     }
     const Integer size_multiple = integer_from<Integer>(exact.size_multiple);
     for (ClassState& c : classes_) {
-      c.weight = c.size > 0 ? Integer(size_multiple / c.size) : Integer(0);
+      // A class size is far below 2^31, so it fits the long of GMP's division on
+      // every system (Windows' long has 32 bits).
+      c.weight = c.size > 0 ? Integer(size_multiple / static_cast<long>(c.size)) : Integer(0);
       c.average = c.score_sum * c.weight;
     }
     refresh_measures();
