@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/desktop/common_item_dialog.hpp"
+#include "app/desktop/file_dialogs.hpp"
 #include "app/desktop/windows_text.hpp"
 
 namespace hakgeup {
@@ -218,18 +219,16 @@ void EdgeAppWindow::resize(int64_t w, int64_t h) {
   }
 }
 
-std::optional<std::string> EdgeAppWindow::open_dialog() {
-  return show_common_item_dialog({.kind = CommonItemDialog::Kind::open,
-                                  .owner = live_window(),
-                                  .file_types = {WINDOW_FILTER}});
+std::optional<std::string> EdgeAppWindow::open_dialog(const FileDialog& dialog) {
+  return show_common_item_dialog(DialogKind::open, live_window(), dialog, {WINDOW_FILTER});
 }
 
-std::optional<std::string> EdgeAppWindow::save_dialog(const std::string& initial_file) {
-  return show_common_item_dialog({.kind = CommonItemDialog::Kind::save,
-                                  .owner = live_window(),
-                                  .file_types = {WINDOW_FILTER},
-                                  .initial_file = initial_file,
-                                  .default_extension = ".xlsx"});
+std::optional<std::string> EdgeAppWindow::save_dialog(const FileDialog& dialog) {
+  return show_common_item_dialog(DialogKind::save, live_window(), dialog, {WINDOW_FILTER});
+}
+
+bool EdgeAppWindow::confirm_replace(const std::string& path) {
+  return ask_yes_or_no(live_window(), WINDOW_TITLE, replace_question(path));
 }
 
 }  // namespace hakgeup

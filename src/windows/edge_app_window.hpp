@@ -37,8 +37,9 @@ class EdgeAppWindow : public Window {
   void move(int64_t x, int64_t y) override;
   void resize(int64_t w, int64_t h) override;
   WindowSize minimum_size() override { return placement_.size; }
-  std::optional<std::string> open_dialog() override;
-  std::optional<std::string> save_dialog(const std::string& initial_file) override;
+  std::optional<std::string> open_dialog(const FileDialog& dialog) override;
+  std::optional<std::string> save_dialog(const FileDialog& dialog) override;
+  bool confirm_replace(const std::string& path) override;
   bool has_system_title_bar() const override { return true; }
 
  private:

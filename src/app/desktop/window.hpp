@@ -56,6 +56,9 @@ class Window {
   // The page has painted its first frame: a window that shows something of
   // its own until then gives way to the page. Nothing else to do by default.
   virtual void page_shown() {}
+  // Whether the window system draws the window's title bar, so that the page
+  // leaves out its own.
+  virtual bool has_system_title_bar() const { return false; }
 };
 
 }  // namespace hakgeup
