@@ -73,8 +73,12 @@ bool file_exists(const std::string& path) {
 }  // namespace
 
 std::string replace_question(const std::string& path) {
-  return "'" + utf8_text(utf8_path(path).filename()) +
-         "' 파일이 이미 있습니다. 바꿀까요?\n바꾸면 원래 파일의 내용은 사라집니다.";
+  // Appended piece by piece: GCC 12 takes "'" + a temporary string for an
+  // overlapping copy (-Wrestrict).
+  std::string question = "'";
+  question += utf8_text(utf8_path(path).filename());
+  question += "' 파일이 이미 있습니다. 바꿀까요?\n바꾸면 원래 파일의 내용은 사라집니다.";
+  return question;
 }
 
 std::optional<std::string> _ask_open_file(Window* main_window, const std::string& title,
