@@ -1,7 +1,6 @@
 // The desktop program on Windows: takes the service's address, restores the
 // working state, opens the main window in Edge's app mode on the service's
 // page and serves that page from a background thread.
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -9,7 +8,6 @@
 #include "app/desktop/resources.hpp"
 #include "app/endpoints/http_server.hpp"
 #include "app/endpoints/window_endpoints.hpp"
-#include "app/http/service_port.hpp"
 #include "app/state/persistence.hpp"
 #include "windows/edge_app_window.hpp"
 #include "windows/screens.hpp"
@@ -23,10 +21,6 @@ namespace {
 constexpr const char* NO_EDGE =
     "Microsoft Edge를 찾을 수 없습니다. 이 프로그램의 창은 Edge로 열립니다. Edge를 설치한 뒤 다시 "
     "실행해 주세요.";
-
-std::string service_page_address() {
-  return "http://" + std::string(SERVICE_HOST) + ":" + std::to_string(SERVICE_PORT) + "/";
-}
 
 }  // namespace
 
@@ -48,8 +42,6 @@ int main() {
     show_start_failure(ListenError::HEADLINE, NO_EDGE);
     return 1;
   }
-  load_configs(service.state);
-
   WindowPlacement placement;
   try {
     placement = window_placement(list_screens());
@@ -59,14 +51,18 @@ int main() {
   EdgeAppWindow window(*edge, std::filesystem::current_path() / "edge-profile", placement);
   service.main_window = &window;
 
-  std::thread([&server] { server->serve(); }).detach();
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // Edge starts while the working state is restored. The address is taken
+  // already, so the page's first request waits until the service serves.
   try {
-    window.show(service_page_address());
+    window.show(server->token().entry_address());
   } catch (const std::exception& error) {
     show_start_failure(ListenError::HEADLINE, error.what());
     return 1;
   }
+  std::thread([&service, &server] {
+    load_configs(service.state);
+    server->serve();
+  }).detach();
   window.wait_until_closed();
   end_process(service);
 }

@@ -11,12 +11,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "shell"))
 from desktop_session import VirtualDisplay, wait_until  # noqa: E402
-from harness import BUILD_DIR, EMULATOR, KeptAliveClient  # noqa: E402
+from harness import BUILD_DIR, EMULATOR, KeptAliveClient, read_token  # noqa: E402
 
 PROGRAM = BUILD_DIR / "hakgeup.exe"
 STUB = BUILD_DIR / "tests" / "windows" / "stub_browser.exe"
@@ -64,7 +65,7 @@ class DesktopProgramTest(unittest.TestCase):
                          "--no-first-run"):
             self.assertIn(argument, started)
 
-        client = KeptAliveClient()
+        client = KeptAliveClient(types.SimpleNamespace(token=read_token(self.workdir)))
         self.addCleanup(client.close)
         self.assertEqual(client.request("GET", "/api/window/frame").json,
                          {"system_title_bar": True})

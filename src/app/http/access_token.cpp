@@ -1,15 +1,13 @@
 #include "app/http/access_token.hpp"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <span>
 #include <system_error>
 
 #include "app/http/header_text.hpp"
 #include "app/http/service_port.hpp"
+#include "app/http/system_random.hpp"
 
 namespace hakgeup {
 
@@ -17,18 +15,6 @@ namespace {
 
 constexpr size_t TOKEN_BYTES = 32;
 constexpr std::string_view BEARER = "Bearer";
-
-// Fills `bytes` from the kernel's random generator, waiting for it to be
-// seeded at boot if it must.
-void fill_random(std::span<std::byte> bytes) {
-  size_t have = 0;
-  while (have < bytes.size()) {
-    const ssize_t got = ::getrandom(bytes.data() + have, bytes.size() - have, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw std::system_error(errno, std::generic_category(), "getrandom");
-    have += static_cast<size_t>(got);
-  }
-}
 
 // The value of "Bearer <credentials>", or an empty view for any other scheme.
 std::string_view bearer_credentials(std::string_view authorization) {
