@@ -19,12 +19,11 @@ CONFIGURE := cmake -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 # the tests of a tree run side by side.
 CTEST     := ctest --output-on-failure -j $(JOBS)
 # The process-level tests that make the whole run slow: browser, desktop
-# window, faults, LibreOffice, the installed package. `make check` leaves them
-# to `make test`.
-SLOW_TESTS := ^(browser|desktop|faults|libreoffice|package)$$
+# window, faults, LibreOffice. `make check` leaves them to `make test`.
+SLOW_TESTS := ^(browser|desktop|faults|libreoffice)$$
 CXX_SOURCES = find src tests bench fuzz -name '*.cpp' -o -name '*.hpp'
 
-.PHONY: deps build build-asan build-fuzz windows deb run check test bench clean format format-check
+.PHONY: deps build build-asan build-fuzz windows deb run check test test-packages bench clean format format-check
 
 deps:
 	@tools/install-deps.sh
@@ -69,13 +68,18 @@ run: build
 check: format-check build
 	$(CTEST) --test-dir $(BUILD) -LE '$(SLOW_TESTS)'
 
-# Everything CI runs: every test of the release, sanitizer, fuzz and Windows
-# trees, the Windows programs under wine and both packages installed.
-test: format-check build build-asan build-fuzz windows deb
+# Everything CI runs: every test of the release, sanitizer and fuzz trees.
+test: format-check build build-asan build-fuzz
 	$(CTEST) --test-dir $(BUILD)
 	$(CTEST) --test-dir $(ASAN_BUILD)
 	$(CTEST) --test-dir $(FUZZ_BUILD)
+
+# The Windows programs under wine (unit, HTTP, dialogs, desktop program,
+# installer) and the .deb installed in a clean Debian 12.
+test-packages: windows deb
 	$(CTEST) --test-dir $(WINDOWS_TREE)
+	cd tests/deb && HAKGEUP_DIST=$(CURDIR)/$(DIST) HAKGEUP_CHROOT=$(CURDIR)/$(BUILD)/debian-chroot \
+	  /usr/bin/python3 -m unittest -v test_deb_package
 
 bench: build
 	tools/run-benchmarks.sh $(BUILD)

@@ -2,7 +2,9 @@
 Debian 12 (debootstrap, kept in the build tree with the package's
 dependencies) it installs with apt, and `hakgeup` starts there on a virtual
 display, serves the page from /usr/share/hakgeup, keeps its state files in
-$XDG_DATA_HOME/hakgeup and ends with status 0 when its window is closed."""
+$XDG_DATA_HOME/hakgeup and ends with status 0 when its window is closed.
+Run by `make test-packages`, in the machine's own network: the first run
+fetches the package's dependencies from the Debian archive."""
 
 import glob
 import os
