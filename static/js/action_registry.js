@@ -25,7 +25,9 @@ export function register_actions(handlers, { anytime = false } = {}) {
 
 // keys: "Escape", "Ctrl+Z", "Ctrl+Shift+Z" (Ctrl is Cmd on a Mac) -> action.
 // A shortcut does nothing while the focus is in a text field unless
-// in_text_fields is set. The key's own meaning is kept when the action returns false.
+// in_text_fields is set. An action that returns false leaves the key to the
+// next action given the same keys, in the order they were given, and the
+// last one to the browser.
 export function register_shortcut(keys, action, { in_text_fields = false } = {}) {
   const parts = keys.split("+");
   shortcuts.push({
@@ -72,12 +74,16 @@ function on_key(event) {
   const in_text_field = event.target.matches?.("input, textarea, [contenteditable]");
   const key = event.key?.toLowerCase();
   const ctrl = event.ctrlKey || event.metaKey;
-  const shortcut = shortcuts.find(
+  const matching = shortcuts.filter(
     (s) => s.key === key && s.ctrl === ctrl && s.shift === event.shiftKey && (s.in_text_fields || !in_text_field),
   );
-  if (!shortcut) return;
-  // A shortcut dropped while the page waits still keeps the key from the browser.
-  if (!may_run(shortcut.action) || registered(shortcut.action).run() !== false) event.preventDefault();
+  for (const shortcut of matching) {
+    // A shortcut dropped while the page waits still keeps the key from the browser.
+    if (!may_run(shortcut.action) || registered(shortcut.action).run() !== false) {
+      event.preventDefault();
+      return;
+    }
+  }
 }
 
 document.addEventListener("click", on_click);

@@ -93,6 +93,15 @@ test("shortcuts: modifiers must match, text fields keep their keys, false gives 
   }
 });
 
+test("a key given to several actions goes to the next when one returns false", () => {
+  register_shortcut("Escape", "close-panel");
+  assert.equal(key("Escape"), true);
+  assert.deepEqual(take_ran(), [["close-panel"]]);
+  // In a text field only the first may have it, and it gives the key back.
+  assert.equal(key("Escape", { in_text_field: true }), false);
+  assert.deepEqual(take_ran(), []);
+});
+
 test("an action is registered once, and an unknown one is a fault of the page", () => {
   assert.throws(() => register_actions({ save: () => {} }), /registered twice/);
   assert.throws(() => run_action("nothing"), /No action "nothing"/);

@@ -201,9 +201,21 @@ class VirtualDisplay:
         `at_bottom` its bottom) `height` rows, or all of it."""
         x, y, w, h = self.geometry(window)
         top = y + h - height if height and at_bottom else y
-        out = self.run("import", "-window", "root", "-crop", f"{w}x{height or h}+{x}+{top}",
+        return self.colours_in(x, top, w, height or h)
+
+    def colours_in(self, x, y, w, h):
+        """How many distinct colours the screen shows now in the rectangle."""
+        out = self.run("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
                        "+repage", "-format", "%k", "info:")
         return int(out.strip() or 0)
+
+    def pixel(self, x, y):
+        """The colour of one point of the screen, as ImageMagick names it."""
+        return self.run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "+repage",
+                        "-format", "%[pixel:p{0,0}]", "info:").strip()
+
+    def click(self, x, y):
+        self.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
 
 class DesktopProgram:

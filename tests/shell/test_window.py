@@ -13,6 +13,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from desktop_session import (BUILD_DIR, TITLE, DesktopProgram, VirtualDisplay,  # noqa: E402
                              wait_until)
+from endpoint_fixtures import student, write_assignment_cache, write_roster_cache  # noqa: E402
 
 SCREENSHOT = BUILD_DIR / "shell-window.png"
 DIALOG_FAILURE = BUILD_DIR / "shell-dialog-failure.png"
@@ -257,6 +258,45 @@ class SmallScreenTest(unittest.TestCase):
                 program.post("/api/window/toggle_maximize")
                 wait_until(lambda: display.geometry(window) == (0, 0, 1366, 768 - task_bar), 10,
                            what="maximised within the work area")
+
+
+class QuestionOnLaptopTest(unittest.TestCase):
+    """While the page asks a question, its title bar still minimises and closes
+    the window, on a 1366x768 laptop."""
+
+    # The sidebar's "명단 불러오기": from the window's left edge and its foot.
+    LOAD_BUTTON = (105, 172)
+    # The title bar's buttons, 46 px wide each, from the window's right edge.
+    MINIMISE, CLOSE = 115, 23
+
+    def test_title_bar_works_while_a_question_waits(self):
+        with VirtualDisplay(1366, 768) as display:
+            program = DesktopProgram(display)
+            roster = [student(1, number, f"학생{number}") for number in range(1, 7)]
+            write_roster_cache(program.workdir, roster)
+            write_assignment_cache(program.workdir, [roster[:3], roster[3:]])
+            with program:
+                window = program.wait_for_window()
+                x, y, w, h = display.geometry(window)
+                # Once the page has read the state, its tab "배정 결과" is chosen and
+                # stands out from the sidebar.
+                sidebar, result_tab = (x + 100, y + 300), (x + 30, y + 166)
+                wait_until(lambda: display.pixel(*result_tab) != display.pixel(*sidebar), 30,
+                           what="the result")
+                shown = display.pixel(*sidebar)
+                display.click(x + self.LOAD_BUTTON[0], y + h - self.LOAD_BUTTON[1])
+                # The question's veil darkens the page but not the title bar.
+                wait_until(lambda: display.pixel(*sidebar) != shown, 10, what="the question")
+                display.screenshot(BUILD_DIR / "shell-laptop-question.png")
+
+                display.click(x + w - self.MINIMISE, y + 19)
+                wait_until(lambda: "Iconic" in display.property(window, "WM_STATE"), 10,
+                           what="the window to be minimised")
+                display.run("xdotool", "windowactivate", "--sync", str(window))
+                wait_until(lambda: "Normal" in display.property(window, "WM_STATE"), 10,
+                           what="the window back")
+                display.click(x + w - self.CLOSE, y + 19)
+                self.assertEqual(program.process.wait(timeout=10), 0)
 
 
 if __name__ == "__main__":
