@@ -2,14 +2,14 @@
 // copy of the working state from the reply.
 
 import { act, acting, request, send } from "./api.js";
-import { file_name } from "./format.js";
+import { cell_text, file_name } from "./format.js";
 import { ask, confirm_action } from "./modal.js";
 import { made_with_current_groups } from "./result_freshness.js";
 import { refusal_code } from "./refusals.js";
 import { read_group_status, read_roster_checks } from "./roster_checks.js";
 import { ROSTER_FORMAT, missing_columns } from "./roster_format.js";
 import { NO_CLASS_FIGURES, state, update } from "./state.js";
-import { show_done, show_note } from "./toast.js";
+import { show_done, show_note, show_problem } from "./toast.js";
 
 export const GROUP_KINDS = {
   sep: { list: "sep_data", path: "/api/sep_data", title: "분리 그룹" },
@@ -23,15 +23,15 @@ const holds_no_students = (reply) => refusal_code(reply) === "roster_empty";
 export async function load_state() {
   const loaded = await acting("저장된 작업을 불러오는 중…", async () => {
     const reply = await request("GET", "/api/init");
-    const [checks, undo_remaining, shown] = await Promise.all([
+    const [checks, steps, shown] = await Promise.all([
       read_roster_checks(),
-      read_undo_count(),
+      read_step_counts(),
       with_figures(reply.result ?? null),
     ]);
-    return { reply, checks, undo_remaining, shown };
+    return { reply, checks, steps, shown };
   });
   if (!loaded) return false;
-  const { reply, checks, undo_remaining, shown } = loaded;
+  const { reply, checks, steps, shown } = loaded;
   update({
     student_list: reply.student_list ?? [],
     sep_data: reply.sep_data ?? [],
@@ -39,7 +39,7 @@ export async function load_state() {
     num_classes: reply.num_classes ?? 0,
     filename: reply.filename ?? "",
     ...shown,
-    undo_remaining,
+    ...steps,
     report: null,
     ...checks,
   });
@@ -68,6 +68,7 @@ export async function load_roster(body = {}) {
     result: null,
     class_figures: NO_CLASS_FIGURES,
     undo_remaining: 0,
+    redo_remaining: 0,
     report: null,
     ...checks,
   });
@@ -80,15 +81,32 @@ export async function load_roster(body = {}) {
 }
 
 function new_roster_confirmed() {
-  const steps = state.undo_remaining;
-  const lost = [
-    `· 배정 결과 ${state.result.stats.length}개 반`,
-    steps > 0 ? `· 배정 뒤 바꾼 내용 ${steps}단계 (되돌리기 기록)` : "",
-  ].filter(Boolean);
+  const lost = [`· 배정 결과 ${state.result.stats.length}개 반`, ...lost_steps()];
   return confirm_action(
     "새 명단을 불러올까요?",
     `새 명단을 불러오면 다음이 지워지고, 되돌릴 수 없습니다.\n${lost.join("\n")}\n분리·통합 그룹과 학급 수는 그대로 남습니다. 결과를 남기려면 먼저 결과 엑셀 저장을 하세요.`,
     "새 명단 불러오기",
+  );
+}
+
+// The changes made by hand since the assignment that a new assignment or
+// roster ends, as lines of a question; none when there are none.
+function lost_steps() {
+  const { undo_remaining: undo, redo_remaining: redo } = state;
+  return [
+    undo > 0 ? `· 배정 뒤 바꾼 내용 ${undo}단계 (되돌리기 기록)` : "",
+    redo > 0 ? `· 되돌린 뒤 다시 실행할 수 있는 ${redo}단계` : "",
+  ].filter(Boolean);
+}
+
+// Asked before a new assignment replaces a result that was changed by hand.
+function new_assignment_confirmed(num_classes) {
+  const lost = lost_steps();
+  if (!state.result || !lost.length) return true;
+  return confirm_action(
+    "다시 배정할까요?",
+    `${num_classes}개 반으로 다시 배정하면 다음이 지워지고, 되돌릴 수 없습니다.\n${lost.join("\n")}\n지금 결과를 남기려면 먼저 결과 엑셀 저장을 하세요.`,
+    "다시 배정하기",
   );
 }
 
@@ -110,7 +128,8 @@ export async function save_template() {
 }
 
 // Adds one member; when the name belongs to several students the teacher
-// picks one of them and the member is sent again with that student's 반 and 번호.
+// picks one of them (of those in the 반 or with the 번호 typed, when one of
+// them was) and the member is sent again with that student's 반 and 번호.
 export async function add_group_member(kind, entry) {
   const { list, path, title } = GROUP_KINDS[kind];
   const added = await change_with_checks(`${title}에 추가하는 중…`, "POST", `${path}/add`, entry, {
@@ -123,18 +142,105 @@ export async function add_group_member(kind, entry) {
     return true;
   }
   if (!reply.duplicate) return false;
-  const candidates = reply.candidates ?? [];
+  const { candidates, note } = await narrowed_namesakes(entry, reply.candidates ?? []);
+  if (candidates.length === 1) return add_group_member(kind, entry_of(entry, candidates[0]));
   const picked = await ask(
     "같은 이름의 학생",
-    `'${entry["이름"]}' 학생이 ${candidates.length}명 있습니다. ${title}에 넣을 학생을 고르세요.`,
+    `${note}'${entry["이름"]}' 학생이 ${candidates.length}명 있습니다. ${title}에 넣을 학생을 고르세요.`,
     candidates.map((student) => ({
       label: `${student["반"] ?? ""}반 ${student["번호"] ?? ""}번 ${student["이름"] ?? ""}`,
       detail: [student["성별"], student["성적"] !== undefined ? `${student["성적"]}점` : ""].filter(Boolean).join(" · "),
     })),
   );
   if (picked === null) return false;
-  const student = candidates[picked];
-  return add_group_member(kind, { ...entry, "반": student["반"], "번호": student["번호"], "이름": student["이름"] });
+  return add_group_member(kind, entry_of(entry, candidates[picked]));
+}
+
+// The entry naming this roster student by its 반, 번호 and 이름.
+function entry_of(entry, student) {
+  return { ...entry, "반": student["반"], "번호": student["번호"], "이름": student["이름"] };
+}
+
+// The namesakes to choose from: with a 반 or 번호 typed, those that fit it
+// (the service knows which); when none does, all of them with a note saying so.
+async function narrowed_namesakes(entry, namesakes) {
+  const typed = [["반", "반"], ["번호", "번"]].filter(([field]) => cell_text(entry[field]).trim() !== "");
+  if (!typed.length) return { candidates: namesakes, note: "" };
+  const fitting = await acting("같은 이름의 학생을 찾는 중…", () => fitting_students(entry));
+  if (fitting?.length) return { candidates: fitting, note: "" };
+  const place = typed.map(([field, unit]) => `${cell_text(entry[field]).trim()}${unit}`).join(" ");
+  return { candidates: namesakes, note: fitting ? `${place}에는 '${entry["이름"]}' 학생이 없습니다. ` : "" };
+}
+
+// The roster students with the entry's name whose 반 and 번호 fit the entry's
+// where it gives them; null when the service refused (the teacher was told why).
+async function fitting_students(entry) {
+  const typed = { "이름": entry["이름"] ?? "", "반": entry["반"] ?? "", "번호": entry["번호"] ?? "" };
+  const reply = await send("POST", "/api/roster_matches", typed);
+  return reply.ok ? reply.candidates : null;
+}
+
+// Adds the students of a pasted list of names to one group, each that the
+// roster holds once; the teacher is told who was added and, name by name,
+// who was not and why.
+export async function add_group_members(kind, group, names) {
+  const { list, title } = GROUP_KINDS[kind];
+  if (!state.student_list.length) {
+    show_problem("학생 명단이 로드되지 않았습니다. 먼저 명단을 불러오세요.");
+    return false;
+  }
+  const outcome = await acting(`${title}에 ${names.length}명을 넣는 중…`, async () => {
+    const sorted = { added: [], missing: [], namesakes: [], refused: [] };
+    let entries = null;
+    for (const name of names) entries = (await add_pasted_name(kind, group, name, sorted)) ?? entries;
+    return { sorted, entries, checks: entries ? await read_roster_checks() : null };
+  });
+  if (!outcome) return false;
+  const { sorted, entries, checks } = outcome;
+  if (entries) update({ [list]: entries, ...checks });
+  await tell_pasted(`${title} ${group}그룹`, names.length, sorted);
+  return sorted.added.length > 0;
+}
+
+// Adds one pasted name, sorting it into `sorted`; the list after the add, or
+// null when it was not added.
+async function add_pasted_name(kind, group, name, sorted) {
+  const fitting = await fitting_students({ "이름": name });
+  if (!fitting) {
+    sorted.refused.push(name);
+    return null;
+  }
+  if (fitting.length === 0) {
+    sorted.missing.push(name);
+    return null;
+  }
+  if (fitting.length > 1) {
+    sorted.namesakes.push(`${name} (${fitting.length}명)`);
+    return null;
+  }
+  const { path, list } = GROUP_KINDS[kind];
+  const entry = entry_of({ "그룹": group }, fitting[0]);
+  const reply = await send("POST", `${path}/add`, entry, { quiet: () => true });
+  if (!reply.ok) {
+    sorted.refused.push(`${name}: ${reply.msg}`);
+    return null;
+  }
+  sorted.added.push(name);
+  return reply[list];
+}
+
+function tell_pasted(where, count, { added, missing, namesakes, refused }) {
+  if (added.length === count) {
+    show_done(`${where}에 ${count}명을 넣었습니다.`);
+    return null;
+  }
+  const lines = [
+    `이름 ${count}개 가운데 ${added.length}명을 ${where}에 넣었습니다.`,
+    missing.length ? `명단에 없는 이름: ${missing.join(", ")}` : "",
+    namesakes.length ? `같은 이름의 학생이 여럿인 이름: ${namesakes.join(", ")}\n  반이나 번호를 함께 넣어 하나씩 추가하세요.` : "",
+    refused.length ? `넣지 못한 이름: ${refused.join(", ")}` : "",
+  ];
+  return ask("붙여 넣은 이름", lines.filter(Boolean).join("\n"), [], "닫기");
 }
 
 export async function remove_group_member(kind, entry) {
@@ -173,6 +279,7 @@ function change_with_checks(label, method, path, body, options) {
 // With group lists, the service's view of the groups comes along: the members
 // it finds among the placed students are counted in the new result.
 export async function assign(num_classes) {
+  if (!(await new_assignment_confirmed(num_classes))) return false;
   const has_groups = state.sep_data.length > 0 || state.join_data.length > 0;
   const assigned = await acting("반을 배정하는 중…", async () => {
     const reply = await send("POST", "/api/assign", { num_classes });
@@ -185,7 +292,7 @@ export async function assign(num_classes) {
   });
   if (!assigned?.reply.ok) return false;
   const { reply, group_status, shown } = assigned;
-  update({ ...shown, num_classes, undo_remaining: 0, report: null, ...(group_status && { group_status }) });
+  update({ ...shown, num_classes, undo_remaining: 0, redo_remaining: 0, report: null, ...(group_status && { group_status }) });
   update({ result_groups: made_with_current_groups(state) });
   show_done(`${reply.result.stats.length}개 반으로 배정했습니다.`);
   return true;
@@ -205,21 +312,23 @@ export function reorder_classes(src, tgt) {
   return adjust("반 순서를 바꾸는 중…", "/api/reorder_classes", { src, tgt });
 }
 
-// Sends a hand adjustment of the result, and reads the undo count it left.
-// True when the adjustment was made.
+// Sends a hand adjustment of the result, and reads the undo and redo counts
+// it left. True when the adjustment was made.
 async function adjust(label, path, body) {
   const adjusted = await acting(label, async () => {
     const reply = await send("POST", path, body);
     if (!reply.ok) return null;
-    const [undo_remaining, shown] = await Promise.all([read_undo_count(), with_figures(reply.result)]);
-    return { ...shown, undo_remaining };
+    const [steps, shown] = await Promise.all([read_step_counts(), with_figures(reply.result)]);
+    return { ...shown, ...steps };
   });
   if (adjusted) update({ ...adjusted, report: null });
   return Boolean(adjusted);
 }
 
-async function read_undo_count() {
-  return (await request("GET", "/api/undo_count")).remaining;
+// { undo_remaining, redo_remaining } as the service counts them.
+async function read_step_counts() {
+  const [undo, redo] = await Promise.all([request("GET", "/api/undo_count"), request("GET", "/api/redo_count")]);
+  return { undo_remaining: undo.remaining, redo_remaining: redo.remaining };
 }
 
 // The result with what the service shows beside it (/api/class_figures), as
@@ -233,16 +342,19 @@ async function with_figures(result) {
 
 // Swaps students between classes until boys and girls, former classes and
 // the class averages are as even as the groups allow; one undo step.
-export async function balance() {
+// With keep_hand_moved the students the teacher moved by hand stay where they are.
+export async function balance(keep_hand_moved) {
   const balanced = await acting("남녀와 출신 반을 고르게 맞추는 중…", async () => {
-    const reply = await send("POST", "/api/balance", {});
-    return { reply, shown: reply.ok ? await with_figures(reply.result) : null };
+    const reply = await send("POST", "/api/balance", { keep_hand_moved });
+    if (!reply.ok) return { reply };
+    const [steps, shown] = await Promise.all([read_step_counts(), with_figures(reply.result)]);
+    return { reply, steps, shown };
   });
   if (!balanced?.reply.ok) return;
-  const { reply, shown } = balanced;
+  const { reply, steps, shown } = balanced;
   update({
     ...shown,
-    undo_remaining: reply.remaining,
+    ...steps,
     report: null,
     balance: { ...reply.balance, result: reply.result },
   });
@@ -251,14 +363,31 @@ export async function balance() {
 // Also asked for by Ctrl+Z, which has no button to be disabled.
 export async function undo() {
   if (!state.result || state.undo_remaining === 0) return;
-  const undone = await acting("되돌리는 중…", async () => {
-    const reply = await send("POST", "/api/undo");
-    return { reply, shown: reply.ok ? await with_figures(reply.result) : null };
+  const undone = await step_through("되돌리는 중…", "/api/undo");
+  if (!undone) return;
+  const left = undone.undo_remaining;
+  show_done(left > 0 ? `되돌렸습니다. ${left}단계 더 되돌릴 수 있습니다.` : "되돌렸습니다.");
+}
+
+// Makes again what undo took back. Also asked for by Ctrl+Y and Ctrl+Shift+Z.
+export async function redo() {
+  if (!state.result || state.redo_remaining === 0) return;
+  const redone = await step_through("다시 실행하는 중…", "/api/redo");
+  if (!redone) return;
+  const left = redone.redo_remaining;
+  show_done(left > 0 ? `다시 실행했습니다. ${left}단계 더 다시 실행할 수 있습니다.` : "다시 실행했습니다.");
+}
+
+// An undo or a redo with the counts it left; null when it was not made.
+async function step_through(label, path) {
+  const stepped = await acting(label, async () => {
+    const reply = await send("POST", path);
+    if (!reply.ok) return null;
+    const [steps, shown] = await Promise.all([read_step_counts(), with_figures(reply.result)]);
+    return { ...shown, ...steps };
   });
-  if (!undone?.reply.ok) return;
-  const { reply, shown } = undone;
-  update({ ...shown, undo_remaining: reply.remaining, report: null });
-  show_done(reply.remaining > 0 ? `되돌렸습니다. ${reply.remaining}단계 더 되돌릴 수 있습니다.` : "되돌렸습니다.");
+  if (stepped) update({ ...stepped, report: null });
+  return stepped;
 }
 
 export async function verify() {

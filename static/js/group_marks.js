@@ -31,10 +31,11 @@ export function show_marks(cards) {
   }
 }
 
-// Tells each group that the student, just moved, now breaks. True when it told any.
+// Tells each group that the student, just moved, now breaks, for as long as
+// this result is shown. True when it told any.
 export function warn_of_broken_groups(student) {
   const problems = broken_by_move(state.group_placement, student.key, student.name);
-  for (const problem of problems) show_problem(problem);
+  for (const problem of problems) show_problem(problem, { about_result: true });
   return problems.length > 0;
 }
 

@@ -2,8 +2,8 @@
 // are grouped as the assignment groups them, and a member that names no
 // roster student, or several, is marked: both from the service's group status.
 
-import { register_actions } from "./action_registry.js";
-import { GROUP_KINDS, add_group_member, clear_all_groups, clear_group_list, remove_group_member } from "./actions.js";
+import { register_actions, run_action } from "./action_registry.js";
+import { GROUP_KINDS, add_group_member, add_group_members, clear_all_groups, clear_group_list, remove_group_member } from "./actions.js";
 import { show_field_message, whole_number_in } from "./field_messages.js";
 import { cell_text } from "./format.js";
 import { html, set_html } from "./html.js";
@@ -34,9 +34,11 @@ export function setup_groups_view(section) {
 
   for (const form of view.querySelectorAll(".member-form")) {
     form.elements.group.addEventListener("input", () => (form.dataset.chosen = "1"));
+    form.elements.name.addEventListener("paste", (event) => paste_names(form, event));
   }
   register_actions({
     "add-member": add_member,
+    "add-members": add_members,
     "remove-member": (button) => remove_group_member(button.dataset.kind, entries_of(button.dataset.kind)[Number(button.dataset.index)]),
     "clear-list": (button) => clear_group_list(button.dataset.kind),
     "clear-all-groups": clear_all_groups,
@@ -176,13 +178,18 @@ function group_html(kind, group) {
     </article>`;
 }
 
-async function add_member(form) {
-  const kind = form.dataset.kind;
-  const group = whole_number_in(form.elements.group, {
+// The form's group number, or null when it is none (the field then says why).
+function group_number_in(form) {
+  return whole_number_in(form.elements.group, {
     min: 1,
     missing: "그룹 번호를 입력하세요.",
     wrong: "그룹 번호는 1 이상의 정수로 입력하세요.",
   });
+}
+
+async function add_member(form) {
+  const kind = form.dataset.kind;
+  const group = group_number_in(form);
   if (group === null) return;
   const entry = {
     "그룹": group,
@@ -200,6 +207,23 @@ async function add_member(form) {
     form.elements.ban.value = "";
     form.elements.bun.value = "";
   }
+  form.elements.name.focus();
+}
+
+// Names copied from a column (or a row) of a spreadsheet come one per line, or
+// separated by tabs or commas: each is added on its own.
+function paste_names(form, event) {
+  const names = [...new Set(event.clipboardData.getData("text").split(/[\r\n\t,]+/).map((name) => name.trim()))].filter(Boolean);
+  if (names.length < 2) return;
+  event.preventDefault();
+  run_action("add-members", form, names);
+}
+
+async function add_members(form, names) {
+  const group = group_number_in(form);
+  if (group === null) return;
+  form.dataset.chosen = "1";
+  await add_group_members(form.dataset.kind, group, names);
   form.elements.name.focus();
 }
 

@@ -1,13 +1,18 @@
 // The hand adjustments of a result: drag a student to another class, drag a
 // class to another place, or do both from the keyboard (choose a student,
-// then the class it goes to; the arrow buttons move a class one place).
+// then the class it goes to; the arrow buttons move a class one place). While
+// a student is dragged, a strip of every class stands at the foot of the view,
+// so that any class takes the drop without scrolling.
 
 import { may_run, register_actions, register_shortcut, run_action } from "./action_registry.js";
 import { move_student, reorder_classes } from "./actions.js";
 import { warn_of_broken_groups } from "./group_marks.js";
+import { html, set_html } from "./html.js";
+import { state } from "./state.js";
 import { student_of } from "./student_row.js";
 
 let grid;
+let strip;
 // The student chosen for a keyboard or click move: { student, from } with
 // student as student_of gives it and from counted from 0.
 let selected = null;
@@ -15,6 +20,9 @@ let selected = null;
 let dragging = null;
 // A selector of the element to focus once the next result is shown.
 let focus_after_render = null;
+// The element that had the focus when an undo or redo began, and the key of
+// its student when it is a student row: it gets the focus back afterwards.
+let focus_to_keep = null;
 // The student being moved, to highlight (and focus after a keyboard move)
 // once the result after the move is shown: { student, to, focus }.
 let moved = null;
@@ -26,10 +34,15 @@ const highlights = new Map();
 let next_mark = null;
 let mark_frame = 0;
 
-export function setup_result_moves(class_grid) {
+// class_grid: the element of the class cards; drop_strip: the strip of class
+// targets shown while a student is dragged.
+export function setup_result_moves(class_grid, drop_strip) {
   grid = class_grid;
+  strip = drop_strip;
   register_actions({
     "select-student": (row) => select(row.getAttribute("aria-selected") === "true" ? null : row),
+    // A double click chooses the student, as Enter does, whatever its first click did.
+    "choose-student": select,
     "move-here": (button) => {
       if (selected) move(selected.student, selected.from, class_index_of(button), true);
     },
@@ -40,10 +53,39 @@ export function setup_result_moves(class_grid) {
   register_actions({ "cancel-selection": cancel_selection }, { anytime: true });
   register_shortcut("Escape", "cancel-selection", { in_text_fields: true });
   grid.addEventListener("keydown", on_grid_key);
+  grid.addEventListener("dblclick", (event) => {
+    const row = event.target.closest("li[data-name]");
+    if (row) run_action("choose-student", row);
+  });
   grid.addEventListener("dragstart", on_drag_start);
-  grid.addEventListener("dragover", on_drag_over);
-  grid.addEventListener("drop", on_drop);
   grid.addEventListener("dragend", end_drag);
+  for (const target of [grid, strip]) {
+    target.addEventListener("dragover", on_drag_over);
+    target.addEventListener("drop", on_drop);
+  }
+}
+
+// Runs an undo or redo (`step`) and gives the focus back to where it was once
+// its result is shown: the same control, or the row of the same student.
+export function keeping_focus(step) {
+  return () => {
+    const element = document.activeElement;
+    const row = element?.closest?.("li[data-name]");
+    focus_to_keep = element && element !== document.body ? { element, key: row ? student_of(row).key : null } : null;
+    return step();
+  };
+}
+
+function restore_focus() {
+  const kept = focus_to_keep;
+  focus_to_keep = null;
+  if (!kept || (document.activeElement && document.activeElement !== document.body)) return;
+  if (kept.element.isConnected) {
+    kept.element.focus();
+    return;
+  }
+  const rows = kept.key ? grid.querySelectorAll("li[data-name]") : [];
+  [...rows].find((row) => student_of(row).key === kept.key)?.focus();
 }
 
 // Cancels a pending keyboard move; true when there was one.
@@ -61,6 +103,7 @@ export function result_shown() {
   focus_after_render = null;
   if (moved) show_moved(moved);
   moved = null;
+  restore_focus();
 }
 
 // The row of the student just moved is highlighted for a moment, in red when
@@ -153,22 +196,39 @@ function on_drag_start(event) {
   }
   event.dataTransfer.effectAllowed = "move";
   grid.classList.add(`dragging-${dragging.kind}`);
+  document.body.classList.add("has-drag");
+  if (dragging.kind === "student") show_strip(dragging.from);
 }
 
-// Where a drop on this card would go: the card itself for a student; the gap
-// before or after it for a class.
+// One target for each class but the one the student leaves.
+function show_strip(from) {
+  const stats = state.result?.stats ?? [];
+  set_html(
+    strip,
+    html`<span class="drop-strip-label">여기에 놓아 옮기기</span>${stats.map((row, index) =>
+      index === from
+        ? ""
+        : html`<span class="drop-target" data-drop-class="${index}">${row["학급"]} <small>${row["총원"]}명</small></span>`,
+    )}`,
+  );
+  strip.hidden = false;
+}
+
+// Where a drop on this card or class target would go: the class itself for a
+// student; the gap before or after the card for a class.
 function drop_place(event) {
-  const card = event.target.closest?.(".class-card");
+  const card = event.target.closest?.(".class-card, [data-drop-class]");
   if (!card || !dragging) return null;
-  const index = Number(card.dataset.class);
+  const index = Number(card.dataset.class ?? card.dataset.dropClass);
   if (dragging.kind === "student") return index === dragging.from ? null : { card, index, mark: "drop-into" };
+  if (!card.classList.contains("class-card")) return null;
   const box = card.getBoundingClientRect();
   const before = event.clientX < box.left + box.width / 2;
   return { card, gap: before ? index : index + 1, mark: before ? "drop-before" : "drop-after" };
 }
 
 function clear_marks() {
-  for (const card of grid.querySelectorAll(".drop-into, .drop-before, .drop-after")) {
+  for (const card of document.querySelectorAll(".drop-into, .drop-before, .drop-after")) {
     card.classList.remove("drop-into", "drop-before", "drop-after");
   }
 }
@@ -209,6 +269,9 @@ function end_drag() {
   cancelAnimationFrame(mark_frame);
   mark_frame = 0;
   clear_marks();
+  strip.hidden = true;
+  strip.replaceChildren();
+  document.body.classList.remove("has-drag");
   grid.classList.remove("dragging-student", "dragging-class");
   for (const element of grid.querySelectorAll(".is-dragging")) element.classList.remove("is-dragging");
 }

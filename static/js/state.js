@@ -25,8 +25,9 @@ export const state = {
   // statistics: boys, girls and others, the former-class mix, the score
   // spread and its verdict (/api/class_figures). Taken in with the result.
   class_figures: NO_CLASS_FIGURES,
-  // Undo steps the service still holds.
+  // Undo steps the service still holds, and undone steps it can make again.
   undo_remaining: 0,
+  redo_remaining: 0,
   // Verification report of the current result, or null when none was asked for.
   report: null,
   // How the assignment groups and matches the entries of the group lists
@@ -38,6 +39,9 @@ export const state = {
   balance: null,
   // Whether the window fills the screen.
   window_maximized: false,
+  // Whether the teacher folded the result's charts away, kept in the
+  // browser's storage so that a small screen stays as the teacher left it.
+  charts_folded: false,
 
   // Derived (see DERIVED below).
   // The groups that name placed students, each by the keys of its members.
@@ -61,13 +65,13 @@ const DERIVED = [
 ];
 
 // Fields kept in the browser's storage over reloads and restarts, by key.
-const KEPT = { result_groups: "hakgeup.result_groups" };
+const KEPT = { result_groups: "hakgeup.result_groups", charts_folded: "hakgeup.charts_folded" };
 
 const listeners = [];
 // Fields changed since the views were last drawn, or null when they are up to date.
 let changed_since_drawn = null;
 
-for (const [field, key] of Object.entries(KEPT)) state[field] = read_kept(key);
+for (const [field, key] of Object.entries(KEPT)) state[field] = read_kept(key) ?? state[field];
 
 export function subscribe(listener) {
   listeners.push(listener);

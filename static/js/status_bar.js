@@ -1,5 +1,5 @@
 // The status line at the foot of the window: the roster with its boys, girls
-// and others, the groups, the result and the undo steps.
+// and others, the groups, the result and the undo and redo steps.
 
 import { gender_counts } from "./genders.js";
 import { group_counts } from "./group_counts.js";
@@ -23,5 +23,6 @@ function status_parts() {
     html`분리 그룹 ${groups.sep} · 통합 그룹 ${groups.join}`,
     classes ? html`배정 <b>${classes}</b>개 반` : "배정 전",
     state.undo_remaining ? `되돌리기 ${state.undo_remaining}단계` : "",
+    state.redo_remaining ? `다시 실행 ${state.redo_remaining}단계` : "",
   ].filter(Boolean);
 }

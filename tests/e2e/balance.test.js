@@ -1,6 +1,8 @@
 // The balance button of the result view: it asks the service for swaps, shows
-// the measures before and after, counts as one undo step, and one undo gives
-// the earlier result back.
+// the measures before and after and who moved where (marked on the cards),
+// counts as one undo step, and one undo gives the earlier result back. The
+// students the teacher moved by hand stay where they are, unless the teacher
+// unticks "직접 옮긴 학생은 그대로".
 
 "use strict";
 
@@ -90,6 +92,45 @@ test("balancing a result", { timeout: 120000 }, async (t) => {
     assert.deepEqual(await names_on_cards(), assigned.classes);
     assert.ok(await page.locator("#balance-summary").isHidden());
     assert.equal(await page.locator("#undo-count").textContent(), "");
+  });
+
+  await t.test("students moved by hand stay; the summary and the cards say who moved", async () => {
+    await page.setViewportSize({ width: 1366, height: 768 });
+    const hand_moved = page.locator('.class-card[data-class="0"] li[data-name]').first();
+    const key = await hand_moved.locator(".s-orig").textContent();
+    await hand_moved.dblclick();
+    await page.locator('.class-card[data-class="3"] .move-here').click();
+    await settled(page);
+    const before_balance = await service_result();
+
+    const balance = await click_balance();
+    assert.equal(balance.held, 1);
+    const after_balance = await service_result();
+    const class_of = (result, former) => result.list.find((row) => `${row["기존반"]}-${row["기존번호"]}` === former)["배정학급"];
+    assert.equal(class_of(after_balance, key), "4반");
+    // Exactly the students whose class changed are listed, and marked.
+    const changed = before_balance.list
+      .filter((row) => class_of(after_balance, `${row["기존반"]}-${row["기존번호"]}`) !== row["배정학급"])
+      .map((row) => `${row["기존반"]}-${row["기존번호"]}`)
+      .sort();
+    assert.ok(changed.length > 0);
+    assert.deepEqual(balance.moved.map((move) => `${move["기존반"]}-${move["기존번호"]}`).sort(), changed);
+    assert.equal(await page.locator(".balance-moved summary").textContent(), `옮긴 학생 ${changed.length}명 카드에 표시했습니다`);
+    const marked = await page.locator("li[data-balanced] .s-orig").allTextContents();
+    assert.deepEqual(marked.sort(), changed);
+    assert.match(await page.locator(".balance-note").textContent(), /직접 옮긴 학생 1명은 옮기지 않았습니다/);
+    await screenshot(page, "balance-02-hand-moves-kept");
+
+    // The next change ends the marks.
+    await page.click("#undo-button");
+    await expect_toast(page, "되돌렸습니다.");
+    assert.equal(await page.locator("li[data-balanced]").count(), 0);
+
+    await page.uncheck("#keep-hand-moved");
+    const unheld = await click_balance();
+    assert.equal(unheld.held, 0);
+    await page.click("#undo-button");
+    await expect_toast(page, "되돌렸습니다.");
   });
 
   await t.test("the page logged no errors", () => {
