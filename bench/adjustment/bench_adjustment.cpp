@@ -1,9 +1,10 @@
-// A manual move and an undo on 1,000 students in 10 classes with 300 snapshots
-// in the undo history, the result build and the writing of every state file
-// included: the assignment cache (about 46 MB) is written and synced to disk
-// on each. Beside them, a save that finds every state file unchanged, as a
-// group-list change leaves the assignment cache. Runs in a temporary working
-// directory of its own.
+// A manual move, an undo and a redo on 1,000 students in 10 classes with 300
+// snapshots in the undo history, the result build and the writing of every
+// state file included: the assignment cache (about 46 MB) is written and
+// synced to disk on each. Beside them, a save that finds every state file
+// unchanged, as a group-list change leaves the assignment cache, and the
+// search of that history for the students moved by hand, which every balance
+// makes. Runs in a temporary working directory of its own.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -76,6 +77,29 @@ void BM_Undo(benchmark::State& run) {
   run.counters["snapshots"] = SNAPSHOTS;
 }
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond);
+
+void BM_Redo(benchmark::State& run) {
+  TemporaryWorkdir workdir;
+  std::unique_ptr<Service> service = adjusted_service();
+  State& state = service->state;
+  for (auto _ : run) {
+    run.PauseTiming();  // one change undone, on disk too
+    state.undo();
+    run.ResumeTiming();
+    Request request("POST", "application/json", "");
+    benchmark::DoNotOptimize(api_redo(*service, request));
+  }
+  run.counters["snapshots"] = SNAPSHOTS;
+}
+BENCHMARK(BM_Redo)->Unit(benchmark::kMillisecond);
+
+void BM_HandMovedStudents(benchmark::State& run) {
+  TemporaryWorkdir workdir;
+  std::unique_ptr<Service> service = adjusted_service();
+  for (auto _ : run) benchmark::DoNotOptimize(service->state.hand_moved_students());
+  run.counters["snapshots"] = SNAPSHOTS;
+}
+BENCHMARK(BM_HandMovedStudents)->Unit(benchmark::kMillisecond);
 
 void BM_SaveUnchanged(benchmark::State& run) {
   TemporaryWorkdir workdir;
