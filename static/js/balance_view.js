@@ -40,7 +40,9 @@ function render() {
 export function show_balance_marks() {
   const moved = new Map((shown_balance()?.moved ?? []).map((move) => [student_key(move), move]));
   for (const row of grid.querySelectorAll("li[data-balanced]")) {
-    if (!moved.has(student_of(row).key)) row.removeAttribute("data-balanced");
+    if (moved.has(student_of(row).key)) continue;
+    row.removeAttribute("data-balanced");
+    row.removeAttribute("title");
   }
   if (!moved.size) return;
   for (const row of grid.querySelectorAll("li[data-name]")) {
