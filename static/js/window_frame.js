@@ -55,8 +55,10 @@ function report_painted() {
     // A message posted while a frame is rendered arrives once it is painted.
     const after_paint = new MessageChannel();
     after_paint.port1.onmessage = () => {
-      const painted = performance.mark("page-painted");
-      const painted_at = performance.timeOrigin + painted.startTime;
+      performance.mark("page-painted");
+      // Read from the clock itself: a page whose clock is stood in for (the
+      // tests' fake timers) gets no mark object back.
+      const painted_at = performance.timeOrigin + performance.now();
       // Unheard, the window drops its cover by itself shortly after the page has loaded.
       request("POST", "/api/window/page_shown", { painted_at }).catch(() => {});
     };
