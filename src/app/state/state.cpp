@@ -138,12 +138,17 @@ void State::restore_roster(StoredRoster roster) {
 }
 
 void State::restore_assignment(StoredAssignment assignment) {
-  Json result = build_result(assignment.class_data);
+  const bool same_lists = assignment.class_data == class_data_;
+  // Class lists that this state holds already keep their result rows: a
+  // reload that finds the file as this state last wrote it builds nothing.
+  if (!same_lists) {
+    Json result = build_result(assignment.class_data);
+    class_data_ = std::move(assignment.class_data);
+    full_result_ = std::move(result.at("list"));
+  }
   // Undone changes follow only the class lists and history they came from.
-  if (assignment.class_data != class_data_ || assignment.history != history_) redo_.clear();
+  if (!same_lists || assignment.history != history_) redo_.clear();
   num_classes_ = assignment.num_classes;
-  class_data_ = std::move(assignment.class_data);
-  full_result_ = std::move(result.at("list"));
   history_ = std::move(assignment.history);
 }
 
