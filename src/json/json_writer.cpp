@@ -233,9 +233,30 @@ std::string to_state_text(const Json& v) {
 
 std::string to_wire_text(const Json& v) {
   std::string out;
-  WireWriter(out).write(v);
+  append_wire_text(out, v);
   out += '\n';
   return out;
+}
+
+void append_wire_text(std::string& out, const Json& v) {
+  WireWriter(out).write(v);
+}
+
+void append_wire_object(std::string& out,
+                        std::vector<std::pair<std::string_view, std::string_view>> members) {
+  // Byte order of UTF-8 texts is code point order.
+  std::sort(members.begin(), members.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  out += '{';
+  bool first = true;
+  for (const auto& [name, value] : members) {
+    if (!first) out += ',';
+    first = false;
+    append_wire_string(out, name);
+    out += ':';
+    out += value;
+  }
+  out += '}';
 }
 
 }  // namespace hakgeup

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/value.hpp"
 
@@ -62,5 +64,15 @@ void append_state_member_name(std::string& out, std::string_view name);
 // space, every non-ASCII character as \uXXXX, exactly one final line feed.
 // Decimals that are not finite are written as null, which every JSON reader accepts.
 std::string to_wire_text(const Json& v);
+
+// The wire form of `v` without the final line feed, for replies put together
+// from parts: to_wire_text(v) is this text and one line feed.
+void append_wire_text(std::string& out, const Json& v);
+
+// An object in wire form whose member values are wire text already (as
+// append_wire_text writes it), given in any order: the members are written in
+// the order of their names that the wire form keeps.
+void append_wire_object(std::string& out,
+                        std::vector<std::pair<std::string_view, std::string_view>> members);
 
 }  // namespace hakgeup

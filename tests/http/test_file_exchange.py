@@ -16,6 +16,7 @@ from endpoint_fixtures import (ROSTER_HEADERS, read_state_file, student, workdir
                                write_roster_workbook, write_state_file)
 from harness import (BUILD_DIR, REPO, SERVER_BINARY, ServerTestCase, make_zenity_stub,
                      zenity_calls)
+from service_support import assert_wire_form
 
 EXCEL_FILTER = "--file-filter=Excel Files | *.xlsx"
 OLD_ROSTER = [student(1, 1, "김철수"), student(1, 2, "이영희", "여")]
@@ -79,6 +80,30 @@ class LoadExcelTest(FileExchangeTestCase):
                          (None, 3, "명단.xlsx", SEP))
         undo = self.server.post("/api/undo", b"").json
         self.assertEqual((undo["remaining"], undo["result"]["classes"]), (0, []))
+
+    def test_replies_that_carry_the_roster_or_the_result_stay_exact_as_they_change(self):
+        rows = [(2, 1, "박\"민수", "남", 88.5), (2, 2, "최\n지우", "여", 92), (3, 1, "정하늘", "여", 75)]
+        self.answer(write_roster_workbook(self.out / "명단.xlsx", rows))
+        load = self.server.post("/api/load_excel", b"")
+        assert_wire_form(self, load)
+        first_init = self.server.get("/api/init")
+        assert_wire_form(self, first_init)
+        self.assertEqual(first_init.json["student_list"], load.json["data"])
+        self.assertEqual(self.server.get("/api/init").body, first_init.body)
+
+        assign = self.server.post("/api/assign", {"num_classes": 2}).json
+        self.assertEqual(self.server.get("/api/init").json["result"], assign["result"])
+        name = assign["result"]["classes"][0][0]
+        move = self.server.post("/api/move_student", {"name": name, "from": 1, "to": 2}).json
+        init = self.server.get("/api/init")
+        assert_wire_form(self, init)
+        self.assertEqual(init.json["result"], move["result"])
+
+        self.answer(write_roster_workbook(self.out / "새명단.xlsx", rows[:1]))
+        load = self.server.post("/api/load_excel", b"")
+        init = self.server.get("/api/init")
+        assert_wire_form(self, init)
+        self.assertEqual((init.json["student_list"], init.json["result"]), (load.json["data"], None))
 
     def test_no_path_and_failed_reads_change_nothing(self):
         unnamed = write_roster_workbook(self.out / "이름없음.xlsx", [(1, 1, "", "남", 90)])

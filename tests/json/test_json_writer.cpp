@@ -1,6 +1,7 @@
 // The two text forms: indented state files and compact sorted ASCII replies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "json/json_reader.hpp"
@@ -109,6 +110,29 @@ TEST(WireText, SortedCompactAsciiWithOneLineFeed) {
       {Json("\xff"), "\"\\ufffd\"\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(to_wire_text(c.value), c.text) << c.value.dump();
+}
+
+TEST(WireText, ObjectFromMembersInWireFormIsTheObjectsOwnWireText) {
+  const Json objects[] = {
+      Json::object(),
+      Json{{"x", 0}, {"y", "가"}, {"w", Json::array({1, 2})}, {"h", nullptr}},
+      Json{{"학급", 1}, {"총원", 30}, {"남", 15}, {"여", 15}, {"평균", 85.25}},
+      Json{{"\U0001F600", 1}, {"\uffff", Json{{"b", 1}, {"a", 2}}}, {"a\"", true}},
+  };
+  for (const Json& object : objects) {
+    std::vector<std::string> values;
+    for (const auto& [name, value] : object.items()) {
+      values.emplace_back();
+      append_wire_text(values.back(), value);
+    }
+    std::vector<std::pair<std::string_view, std::string_view>> members;
+    size_t i = 0;
+    for (const auto& [name, value] : object.items()) members.emplace_back(name, values[i++]);
+    std::reverse(members.begin(), members.end());
+    std::string text;
+    append_wire_object(text, members);
+    EXPECT_EQ(text + "\n", to_wire_text(object)) << object.dump();
+  }
 }
 
 }  // namespace

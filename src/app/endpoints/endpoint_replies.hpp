@@ -45,8 +45,10 @@ inline Json refusal(const std::string& code, const std::string& msg) {
 // refused with its own text when that was written for the teacher, else with
 // `fallback` (reply_message). The assignment and the three workbook
 // exchanges answer this way; any other endpoint leaves a failure to the frame.
+// The reply is of the type that `work` answers: Json, or a Reply in wire form.
 template <class Work>
-Json reply_or_refusal(const char* where, const std::string& fallback, Work work) {
+auto reply_or_refusal(const char* where, const std::string& fallback, Work work)
+    -> decltype(work()) {
   try {
     return work();
   } catch (const std::exception& failure) {

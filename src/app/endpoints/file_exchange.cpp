@@ -11,6 +11,7 @@
 #include "app/endpoints/endpoint_replies.hpp"
 #include "app/endpoints/state_endpoints.hpp"
 #include "core/utf8_path.hpp"
+#include "json/json_writer.hpp"
 #include "xlsx/result_workbook.hpp"
 #include "xlsx/roster_reader.hpp"
 #include "xlsx/roster_template.hpp"
@@ -54,22 +55,27 @@ std::string start_folder(const Service& service) {
 // With {"trial": true} the trial roster in the resource folder is loaded in
 // place of a roster picked in the dialog, and the reply is the same as for a
 // pick of that file.
-Json api_load_excel(Service& service, Request& request) {
+Reply api_load_excel(Service& service, Request& request) {
   const std::optional<std::string> path =
       asks_for_trial_roster(request)
           ? std::optional(trial_roster_path(service))
           : _ask_open_file(service.main_window, "학생기초자료 엑셀 파일 선택",
                            {{"Excel Files", "*.xlsx"}}, start_folder(service));
   if (!path) return refusal("파일을 선택하지 않았습니다.");
-  return reply_or_refusal("api_load_excel", "엑셀 파일을 읽지 못했습니다: " + *path, [&] {
-    std::vector<Record> roster = read_student_excel(*path);
-    if (roster.empty()) return refusal("엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
-    State& state = service.state;
-    state.replace_roster(*path, std::move(roster));
-    Json data = Json::array();
-    for (const Record& student : state.student_list()) data.push_back(*student);
-    return Json{{"ok", true}, {"data", std::move(data)}, {"filename", path_file_name(*path)}};
-  });
+  return reply_or_refusal(
+      "api_load_excel", "엑셀 파일을 읽지 못했습니다: " + *path, [&]() -> Reply {
+        std::vector<Record> roster = read_student_excel(*path);
+        if (roster.empty()) return refusal("엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
+        State& state = service.state;
+        state.replace_roster(*path, std::move(roster));
+        std::string filename;
+        append_wire_text(filename, path_file_name(*path));
+        std::string reply;
+        append_wire_object(reply, {{"ok", "true"},
+                                   {"data", service.wire_texts.roster(state.student_list())},
+                                   {"filename", filename}});
+        return Reply::in_wire_form(std::move(reply));
+      });
 }
 
 Json api_download_template(Service& service, Request&) {

@@ -5,7 +5,8 @@
 
 namespace hakgeup {
 
-Json api_load_excel(Service& service, Request& request);
+// In wire form: the roster's text is kept for the next reply that carries it.
+Reply api_load_excel(Service& service, Request& request);
 Json api_download_template(Service& service, Request& request);
 Json api_save_excel(Service& service, Request& request);
 

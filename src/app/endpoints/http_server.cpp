@@ -17,7 +17,6 @@
 #include "app/http/request_origin.hpp"
 #include "app/http/static_files.hpp"
 #include "app/state/atomic_file.hpp"
-#include "json/json_writer.hpp"
 
 namespace hakgeup {
 
@@ -209,7 +208,7 @@ void serve_file(const std::filesystem::path& static_folder, std::string_view rel
 
 // The handler's reply; on a route whose refusals carry a code, a UserError
 // that escapes the handler is refused with its text.
-Json reply_of(Service& service, const Route& route, Request& request) {
+Reply reply_of(Service& service, const Route& route, Request& request) {
   if (route.replies == Replies::FIXED) return route.handler(service, request);
   try {
     return route.handler(service, request);
@@ -220,10 +219,10 @@ Json reply_of(Service& service, const Route& route, Request& request) {
 }
 
 std::string run_handler(Service& service, const Route& route, Request& request) {
-  if (!route.takes_state_lock) return to_wire_text(reply_of(service, route, request));
+  if (!route.takes_state_lock) return reply_of(service, route, request).wire_text();
   // Held until the reply text is made: replies hold parts of the working state.
   std::lock_guard lock(service.state_lock);
-  return to_wire_text(reply_of(service, route, request));
+  return reply_of(service, route, request).wire_text();
 }
 
 void answer(Service& service, const httplib::Request& req, httplib::Response& res) {

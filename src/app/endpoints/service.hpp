@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 #include "app/desktop/window.hpp"
+#include "app/endpoints/kept_wire_texts.hpp"
+#include "app/endpoints/reply.hpp"
 #include "app/http/request.hpp"
 #include "app/state/state.hpp"
 
@@ -15,6 +18,7 @@ namespace hakgeup {
 struct Service {
   State state;                         // the one working state of the process
   std::mutex state_lock;               // held by every state handler for its whole run
+  KeptWireTexts wire_texts;            // of the largest replies; under the state lock
   Window* main_window = nullptr;       // set once before the server starts; none without a window
   std::atomic<bool> maximized{false};  // by the page's own toggle; the window manager's is not seen
   // When the page first painted, in milliseconds since the Unix epoch by the
@@ -25,6 +29,7 @@ struct Service {
 
 // Every endpoint handler has this shape; the frame takes the state lock around
 // the handlers that the route table marks, and writes the reply in wire form.
-using Handler = Json (*)(Service&, Request&);
+// Most handlers answer a Json value.
+using Handler = std::function<Reply(Service&, Request&)>;
 
 }  // namespace hakgeup

@@ -10,6 +10,7 @@
 #include "app/endpoints/endpoint_replies.hpp"
 #include "app/state/whole_number.hpp"
 #include "core/verification.hpp"
+#include "json/json_writer.hpp"
 #include "xlsx/roster_reader.hpp"
 
 namespace hakgeup {
@@ -71,19 +72,27 @@ std::string path_file_name(const std::string& path) {
   return std::string(name);
 }
 
-Json api_init(Service& service, Request&) {
+Reply api_init(Service& service, Request&) {
   State& state = service.state;
   state.reload();
-  Json reply = Json::object();
-  reply["sep_data"] = state.sep_data();
-  reply["join_data"] = state.join_data();
-  Json students = Json::array();
-  for (const Record& student : state.student_list()) students.push_back(*student);
-  reply["student_list"] = std::move(students);
-  reply["num_classes"] = state.num_classes();
-  reply["filename"] = state.file_path() ? path_file_name(*state.file_path()) : "";
-  reply["result"] = state.class_data().empty() ? Json(nullptr) : state._get_result_data();
-  return reply;
+  const auto wire = [](const Json& value) {
+    std::string text;
+    append_wire_text(text, value);
+    return text;
+  };
+  const std::string filename = wire(state.file_path() ? path_file_name(*state.file_path()) : "");
+  const std::string sep_data = wire(state.sep_data());
+  const std::string join_data = wire(state.join_data());
+  const std::string num_classes = wire(state.num_classes());
+  std::string reply;
+  append_wire_object(
+      reply, {{"sep_data", sep_data},
+              {"join_data", join_data},
+              {"student_list", service.wire_texts.roster(state.student_list())},
+              {"num_classes", num_classes},
+              {"filename", filename},
+              {"result", state.class_data().empty() ? "null" : service.wire_texts.result(state)}});
+  return Reply::in_wire_form(std::move(reply));
 }
 
 Json api_assign(Service& service, Request& request) {

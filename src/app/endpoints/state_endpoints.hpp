@@ -6,7 +6,9 @@
 
 namespace hakgeup {
 
-Json api_init(Service& service, Request& request);
+// In wire form: the roster and the result are copied from the texts kept
+// with the records they were written from.
+Reply api_init(Service& service, Request& request);
 Json api_assign(Service& service, Request& request);
 Json api_verify(Service& service, Request& request);
 

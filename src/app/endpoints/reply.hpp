@@ -1,0 +1,41 @@
+// What a handler answers.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "core/value.hpp"
+#include "json/json_writer.hpp"
+
+namespace hakgeup {
+
+// A JSON value, which the frame writes in wire form, or a value that the
+// handler has written in wire form itself: the largest replies are put
+// together from texts kept between requests.
+class Reply {
+ public:
+  Reply(Json value) : reply_(std::move(value)) {}  // NOLINT: every handler may answer a value
+
+  // A value already in wire form (append_wire_text), without the final line feed.
+  static Reply in_wire_form(std::string value_text) {
+    value_text += '\n';
+    return Reply(WireText{std::move(value_text)});
+  }
+
+  // The reply's wire text, final line feed included.
+  std::string wire_text() && {
+    if (auto* value = std::get_if<Json>(&reply_)) return to_wire_text(*value);
+    return std::move(std::get<WireText>(reply_).text);
+  }
+
+ private:
+  struct WireText {
+    std::string text;
+  };
+  explicit Reply(WireText text) : reply_(std::move(text)) {}
+
+  std::variant<Json, WireText> reply_;
+};
+
+}  // namespace hakgeup
