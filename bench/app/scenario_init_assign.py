@@ -1,11 +1,14 @@
-"""Init and assign over HTTP on a 10,000-student roster with 30 classes, each
-including its state-file writes (init re-reads every state file).
+"""The roster load, assign and init over HTTP on a 10,000-student roster with
+30 classes, each including its state-file writes (the load writes the student
+cache, init re-reads every state file), and the service's peak memory.
 
 Usage: /usr/bin/python3 bench/app/scenario_init_assign.py <build dir>
-Targets: init within 40 ms, assign within 120 ms (median of the runs).
-Beside the wall-clock time of each request it reports the server's own CPU
-time per request, which other programs on a busy machine do not inflate.
-Requests go over one kept-alive connection, as the page sends them.
+Targets (median of the runs): the roster load, through the file dialog (a stub
+zenity), within 100 ms; assign within 120 ms; init within 40 ms; the service's
+peak resident memory within 56 MB. Beside the wall-clock time of each request
+it reports the server's own CPU time per request, which other programs on a
+busy machine do not inflate. Requests go over one kept-alive connection, as
+the page sends them.
 """
 
 import os
@@ -28,7 +31,8 @@ from harness import KeptAliveClient, Server, make_zenity_stub  # noqa: E402
 STUDENTS = 10_000
 CLASSES = 30
 RUNS = 15
-TARGETS_MS = {"init": 40, "assign": 120}
+TARGETS_MS = {"load_excel": 100, "assign": 120, "init": 40}
+PEAK_TARGET_MB = 56
 
 
 def write_roster(path):
@@ -48,6 +52,13 @@ def cpu_ms(pid):
     """User and system CPU time of a process so far, in milliseconds."""
     fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+
+def peak_memory_mb(pid):
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1]) / 1024
+    raise RuntimeError("VmHWM missing")
 
 
 def measure(server, client, method, path, body=None):
@@ -72,21 +83,23 @@ def main():
         server = Server(path_prefix=stub).start()
         client = KeptAliveClient(server)
         try:
-            loaded = client.request("POST", "/api/load_excel", {})
-            if not (loaded.json or {}).get("ok"):
-                raise RuntimeError(f"load_excel: {loaded.body[:200]!r}")
             figures = {
+                "load_excel": measure(server, client, "POST", "/api/load_excel", {}),
                 "assign": measure(server, client, "POST", "/api/assign", {"num_classes": CLASSES}),
                 "init": measure(server, client, "GET", "/api/init")}
+            peak = peak_memory_mb(server.process.pid)
         finally:
             client.close()
             server.cleanup()
+    print(f"{STUDENTS} students, {CLASSES} classes; load average {os.getloadavg()[0]:.1f} "
+          f"on {os.cpu_count()} processors")
     for name, (median, low, high, cpu) in figures.items():
         target = TARGETS_MS[name]
         verdict = "ok" if median <= target else "OVER TARGET"
-        print(f"{name:6s} {STUDENTS} students, {CLASSES} classes: median {median:6.1f} ms "
-              f"(min {low:.1f}, max {high:.1f}; target {target} ms) {verdict}; "
-              f"server CPU {cpu:.1f} ms per request")
+        print(f"{name:10s} median {median:6.1f} ms (min {low:.1f}, max {high:.1f}; "
+              f"target {target} ms) {verdict}; server CPU {cpu:.1f} ms per request")
+    verdict = "ok" if peak <= PEAK_TARGET_MB else "OVER TARGET"
+    print(f"peak resident memory of the service {peak:.1f} MB (target {PEAK_TARGET_MB} MB) {verdict}")
 
 
 if __name__ == "__main__":

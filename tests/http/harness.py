@@ -28,6 +28,7 @@ is killed when its test ends, when the module ends and when Python exits.
 import atexit
 import ctypes
 import fcntl
+import functools
 import http.client
 import json
 import os
@@ -68,7 +69,13 @@ PAGE_ADDRESS_LINE = re.compile(r"^학급편성 화면 주소: (\S+)\n", re.MULTI
 
 # status: int; headers: http.client.HTTPMessage (case-insensitive get);
 # body: raw bytes; json: the parsed body, or None when it is not JSON.
-Reply = namedtuple("Reply", "status headers body json")
+class Reply(namedtuple("Reply", "status headers body")):
+    """A reply; its body is parsed as JSON when `json` is first read (None when
+    it is not JSON), so that timing a request does not time the parse."""
+
+    @functools.cached_property
+    def json(self):
+        return _parse(self.body)
 
 _running = set()
 
@@ -376,7 +383,7 @@ def _exchange(connection, method, path, body, headers, content_type):
     connection.endheaders(body)
     response = connection.getresponse()
     raw = response.read()
-    return Reply(response.status, response.headers, raw, _parse(raw))
+    return Reply(response.status, response.headers, raw)
 
 
 def server_command():
