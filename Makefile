@@ -23,12 +23,20 @@ CTEST     := ctest --output-on-failure -j $(JOBS)
 SLOW_TESTS := ^(browser|desktop|faults|libreoffice)$$
 CXX_SOURCES = find src tests bench fuzz -name '*.cpp' -o -name '*.hpp'
 
-.PHONY: deps build build-asan build-fuzz windows deb run check test test-packages bench clean format format-check
+.PHONY: deps deps-run deps-packages build build-asan build-fuzz windows deb run check test test-packages bench clean format format-check
+
+# What each kind of work needs: running the program, making the packages, or
+# every test (tools/install-deps.sh tells which packages are which).
+deps-run:
+	@tools/install-deps.sh run
+
+deps-packages:
+	@tools/install-deps.sh packages
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh test
 
-build: deps
+build: deps-run
 	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -44,7 +52,7 @@ build-fuzz: deps
 
 # hakgeup.exe and hakgeup-server.exe for 64-bit Windows, and what a teacher
 # installs: dist/hakgeup-windows.zip and dist/hakgeup-setup.exe.
-windows: deps
+windows: deps-packages
 	tools/windows/build-deps.sh $(WINDOWS_DEPS)
 	$(CONFIGURE) -S . -B $(WINDOWS_TREE) -DCMAKE_BUILD_TYPE=Release -DHAKGEUP_BENCH=OFF \
 	  -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-toolchain.cmake -DHAKGEUP_WINDOWS_DEPS=$(WINDOWS_DEPS)
@@ -52,7 +60,7 @@ windows: deps
 	tools/windows/package.sh $(WINDOWS_TREE) $(DIST) $(VERSION)
 
 # dist/hakgeup_<version>_amd64.deb for Debian and Ubuntu desktops.
-deb: build
+deb: deps-packages build
 	tools/deb/package.sh $(BUILD) $(DIST) $(VERSION)
 
 # Starts the desktop program in a working folder of its own; without a display
