@@ -79,6 +79,13 @@
     return entry ? entry.responseEnd - entry.startTime : null;
   }
 
+  // How long the page's own drawing of results took between two times (its
+  // measure "result-render"), null when it drew none.
+  function render_ms(since, until) {
+    const entries = performance.getEntriesByName("result-render").filter((entry) => entry.startTime >= since && entry.startTime <= until);
+    return entries.length ? entries.reduce((total, entry) => total + entry.duration, 0) : null;
+  }
+
   // Runs the action (which dispatches its event) and times it until the
   // outcome is painted and the page is idle again.
   async function timed(path, act, shown) {
@@ -88,7 +95,7 @@
     act();
     const painted = await outcome;
     await idle();
-    return { ms: painted - start, request_ms: path && request_ms(path, start), start, end: painted };
+    return { ms: painted - start, request_ms: path && request_ms(path, start), render_ms: render_ms(start, painted), start, end: painted };
   }
 
   const card = (index) => document.querySelector(`.class-card[data-class="${index}"]`);

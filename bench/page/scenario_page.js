@@ -4,7 +4,8 @@
 // desktop window's engine) on a virtual display. page_probe.js does the
 // actions inside the page; this script plans them and prints the table.
 //
-// Usage: node bench/page/scenario_page.js [build dir]   (default: build)
+// Usage: node bench/page/scenario_page.js [build dir] [--engine=chromium|webkit] [--students=N]
+// (default: build, both engines, 1,000 and 10,000 students)
 // Targets on 1,000 students: drag and undo median within 100 ms, load and
 // assign within 200 ms, no long task over 100 ms during a move. A missed
 // target is marked in the table; only a failed action fails the run.
@@ -18,7 +19,11 @@ const path = require("node:path");
 const readline = require("node:readline");
 
 const REPO = path.resolve(__dirname, "../..");
-process.env.HAKGEUP_BUILD_DIR = path.resolve(process.argv[2] ?? path.join(REPO, "build"));
+const OPTIONS = Object.fromEntries(
+  process.argv.slice(2).filter((arg) => arg.startsWith("--")).map((arg) => arg.slice(2).split("=")),
+);
+const BUILD = process.argv.slice(2).find((arg) => !arg.startsWith("--"));
+process.env.HAKGEUP_BUILD_DIR = path.resolve(BUILD ?? path.join(REPO, "build"));
 const { open_browser } = require("../../tests/e2e/support/browser.js");
 const { Server } = require("../../tests/e2e/support/server.js");
 const { make_roster, read_workbook } = require("../../tests/e2e/support/workbooks.js");
@@ -27,7 +32,7 @@ const PROBE = fs.readFileSync(path.join(__dirname, "page_probe.js"), "utf8");
 const DATASETS = [
   { students: 1000, classes: 30, targets: true },
   { students: 10000, classes: 30, targets: false },
-];
+].filter((dataset) => !OPTIONS.students || dataset.students === Number(OPTIONS.students));
 const WARM_UP = 2;
 const MOVES = 24;
 const REORDERS = 10;
@@ -158,6 +163,7 @@ const LABEL_WIDTH = Math.max(...Object.values(ACTION_LABELS).map((label) => labe
 function cells(figure, action, long_task_support, with_targets) {
   const times = figure.samples.map((sample) => sample.ms);
   const requests = figure.samples.map((sample) => sample.request_ms).filter((value) => value !== null);
+  const renders = figure.samples.map((sample) => sample.render_ms).filter((value) => value !== null);
   const median = percentile(times, 0.5);
   const target = with_targets ? TARGET_MS[action] : undefined;
   const longest = figure.long_tasks.longest_ms;
@@ -166,6 +172,7 @@ function cells(figure, action, long_task_support, with_targets) {
     `${median.toFixed(0).padStart(6)}${target !== undefined && median > target ? "!" : " "}`,
     percentile(times, 0.95).toFixed(0).padStart(6),
     (requests.length ? percentile(requests, 0.5).toFixed(0) : "—").padStart(7),
+    (renders.length ? percentile(renders, 0.5).toFixed(0) : "—").padStart(6),
     (long_task_support ? `${figure.long_tasks.count} / ${longest.toFixed(0)}${long_mark}` : "n/a").padStart(9),
   ].join(" ");
 }
@@ -173,9 +180,10 @@ function cells(figure, action, long_task_support, with_targets) {
 function print_table(dataset, results) {
   const title = `${dataset.students.toLocaleString("en")} students, ${dataset.classes} classes`;
   const engines = results.map((result) => result.engine);
-  const head = "median    p95 request long task";
+  const head = "median    p95 request render long task";
   console.log(`\n-- ${title}; ms from the action until its outcome is painted (median, p95), the request's own`);
-  console.log(`   time (median, resource timing), long tasks during the action (count / longest ms);`);
+  console.log(`   time (median, resource timing), the page's script drawing the result (median), long tasks`);
+  console.log(`   during the action (count / longest ms);`);
   console.log(`   load average of the machine ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} processors`);
   console.log(`${"".padEnd(LABEL_WIDTH + 8)} ${engines.map((engine) => engine.padEnd(head.length)).join("   ")}`);
   console.log(`${"action".padEnd(LABEL_WIDTH)} samples ${engines.map(() => head).join("   ")}`);
@@ -196,7 +204,9 @@ async function main() {
     const results = [];
     // Each engine meets a fresh service: the page asks before a load replaces
     // a result, which the engine before would have left behind.
-    for (const open of missing_webkit ? [open_chromium] : [open_chromium, open_webkit]) {
+    const engines = { chromium: open_chromium, webkit: open_webkit };
+    const chosen = OPTIONS.engine ? [engines[OPTIONS.engine]] : missing_webkit ? [open_chromium] : [open_chromium, open_webkit];
+    for (const open of chosen) {
       const server = await new Server().start();
       try {
         const rosters = {

@@ -12,6 +12,8 @@ import { student_of } from "./student_row.js";
 
 let box;
 let grid;
+// The students the balance shown moved, by key.
+let moved_by_key = new Map();
 
 // container: the summary's box; class_grid: the element of the class cards.
 export function setup_balance_view(container, class_grid) {
@@ -36,21 +38,23 @@ function render() {
 }
 
 // Marks the rows of the students the balance moved, and only those, while its
-// summary is shown; the result view calls it again once its cards are drawn.
+// summary is shown; the result view calls it again once its cards are drawn,
+// and a row drawn later is marked as it is drawn (mark_balanced).
 export function show_balance_marks() {
-  const moved = new Map((shown_balance()?.moved ?? []).map((move) => [student_key(move), move]));
-  for (const row of grid.querySelectorAll("li[data-balanced]")) {
-    if (moved.has(student_of(row).key)) continue;
+  moved_by_key = new Map((shown_balance()?.moved ?? []).map((move) => [student_key(move), move]));
+  const rows = grid.querySelectorAll(moved_by_key.size ? "li[data-name]" : "li[data-balanced]");
+  for (const row of rows) mark_balanced(row, student_of(row).key);
+}
+
+export function mark_balanced(row, key) {
+  const move = moved_by_key.get(key);
+  if (!move) {
+    if (!row.hasAttribute("data-balanced")) return;
     row.removeAttribute("data-balanced");
     row.removeAttribute("title");
-  }
-  if (!moved.size) return;
-  for (const row of grid.querySelectorAll("li[data-name]")) {
-    const move = moved.get(student_of(row).key);
-    if (move) {
-      row.dataset.balanced = "yes";
-      row.title = `균형 맞추기로 ${move.from}반에서 옮겨 왔습니다`;
-    }
+  } else {
+    row.dataset.balanced = "yes";
+    row.title = `균형 맞추기로 ${move.from}반에서 옮겨 왔습니다`;
   }
 }
 

@@ -1,7 +1,9 @@
 // One class card: its head (name, move and order buttons), its statistics,
 // its former-class mix and its students. A card keeps its elements; showing it
-// again rewrites only what changed, and its students are matched row by row,
-// so that a move touches the rows that came, went or got a new number.
+// again rewrites only what changed. Its list draws only the rows in view and a
+// few around them, space standing in for the rest, so that a class of 330
+// students costs what one of forty does; the rows drawn are matched by
+// student, so that a move touches the rows that came, went or got a new number.
 
 import { place_children } from "./children.js";
 import { one_decimal } from "./format.js";
@@ -14,6 +16,12 @@ import { new_student_row, show_student_row } from "./student_row.js";
 const STAT_FIELDS = ["총원", "남", "여", "기타", "평균", "표준편차"];
 const STAT_CLASSES = ["total", "boys", "girls", "other", "average", "deviation"];
 const OTHER = STAT_FIELDS.indexOf("기타");
+// The height of every row and the list's padding above it, as result_view.css
+// gives them.
+const ROW_HEIGHT = 24;
+const LIST_PADDING_TOP = 4;
+// Rows drawn above and below those in view, so that scrolling a little draws nothing.
+const EXTRA_ROWS = 12;
 
 const prototype = document.createElement("template");
 set_html(
@@ -37,8 +45,24 @@ set_html(
 const empty_list = document.createElement("template");
 set_html(empty_list, html`<li class="s-empty">학생이 없습니다</li>`);
 
+// The space of the rows not drawn above or below those in view.
+function new_spacer() {
+  const spacer = document.createElement("li");
+  spacer.className = "s-spacer";
+  spacer.setAttribute("aria-hidden", "true");
+  return spacer;
+}
+
+// How many rows the tallest list shows: a list is never taller than the window.
+function rows_in_view() {
+  return Math.ceil(window.innerHeight / ROW_HEIGHT);
+}
+
 export class ClassCard {
-  constructor() {
+  // decorate(element, key): marks a row element just drawn as the result view
+  // marks its students (groups, balance, search).
+  constructor(decorate) {
+    this.decorate = decorate;
     this.element = prototype.content.firstElementChild.cloneNode(true);
     this.title = this.element.querySelector("h3");
     this.earlier = this.element.querySelector('[data-shift="-1"]');
@@ -49,14 +73,21 @@ export class ClassCard {
     this.stat_boxes[OTHER].remove();
     this.mix = this.element.querySelector(".class-mix");
     this.list = this.element.querySelector(".student-list");
-    // What the card shows now: its place, its statistics and mix texts, and
-    // its rows as [{ key, element }] in list order.
+    // What the card shows now: its place, its statistics and mix texts.
     this.place = null;
     this.stat_texts = [];
     this.mix_text = null;
+    // Every student of the class in list order: { id, key, row }, id telling
+    // namesakes of one key apart.
     this.rows = [];
-    // The text of every row it shows, joined: equal texts show the same students.
+    // The text of every row, joined: equal texts show the same students.
     this.students_text = null;
+    // The element of each row drawn now or before, by id; the rows drawn now,
+    // [first, last) of this.rows; the first row in view, as last scrolled.
+    this.elements = new Map();
+    this.drawn = { first: 0, last: 0 };
+    this.first_in_view = 0;
+    this.spacers = [new_spacer(), new_spacer()];
   }
 
   // index: the class's position (from 0) among count classes.
@@ -118,28 +149,102 @@ export class ClassCard {
   show_students(rows, students_text) {
     if (students_text === this.students_text) return;
     this.students_text = students_text;
-    const reusable = new Map();
-    for (const row of this.rows) {
-      if (!reusable.has(row.key)) reusable.set(row.key, []);
-      reusable.get(row.key).push(row.element);
-    }
-    let reused = 0;
+    const seen = new Map();
     this.rows = rows.map((row) => {
       const key = student_key(row);
-      const element = reusable.get(key)?.shift();
-      if (!element) return { key, element: new_student_row(row) };
-      show_student_row(element, row);
-      reused++;
-      return { key, element };
+      const namesakes = seen.get(key) ?? 0;
+      seen.set(key, namesakes + 1);
+      return { id: `${key}\u0000${namesakes}`, key, row };
     });
-    const elements = this.rows.length ? this.rows.map((row) => row.element) : [empty_list.content.firstElementChild.cloneNode(true)];
-    // Rows that stayed are kept in the list; all new rows go in at once.
-    if (reused) place_children(this.list, elements);
-    else this.list.replaceChildren(...elements);
-    // The first row is where the keyboard enters the list.
-    this.rows.forEach((row, position) => {
-      const tab_index = position === 0 ? 0 : -1;
-      if (row.element.tabIndex !== tab_index) row.element.tabIndex = tab_index;
+    const ids = new Set(this.rows.map((row) => row.id));
+    for (const id of this.elements.keys()) if (!ids.has(id)) this.elements.delete(id);
+    this.drawn = { first: 0, last: 0 };
+    this.draw();
+  }
+
+  // The list was scrolled to scroll_top: the rows now in view are drawn.
+  scrolled(scroll_top = this.list.scrollTop) {
+    this.first_in_view = Math.max(0, Math.floor((scroll_top - LIST_PADDING_TOP) / ROW_HEIGHT));
+    this.draw();
+  }
+
+  // Draws the rows in view unless they are drawn already; the rows that stay
+  // drawn keep their elements and place.
+  draw() {
+    const count = this.rows.length;
+    const first_in_view = Math.min(this.first_in_view, count);
+    const last_in_view = Math.min(count, first_in_view + rows_in_view());
+    const { first, last } = this.drawn;
+    if (last > first && first_in_view >= first && last_in_view <= last) return;
+    this.drawn = { first: Math.max(0, first_in_view - EXTRA_ROWS), last: Math.min(count, last_in_view + EXTRA_ROWS) };
+    const [above, below] = this.spacers;
+    const elements = [above];
+    for (let position = this.drawn.first; position < this.drawn.last; position++) elements.push(this.row_element(position));
+    elements.push(count === 0 ? empty_list.content.firstElementChild.cloneNode(true) : below);
+    place_children(this.list, elements);
+    above.style.height = `${this.drawn.first * ROW_HEIGHT}px`;
+    below.style.height = `${(count - this.drawn.last) * ROW_HEIGHT}px`;
+    this.set_keyboard_entry();
+  }
+
+  // The element of the row at `position`, made or brought up to date.
+  row_element(position) {
+    const { id, key, row } = this.rows[position];
+    let element = this.elements.get(id);
+    if (element) show_student_row(element, row);
+    else this.elements.set(id, (element = new_student_row(row)));
+    const place = String(position + 1);
+    if (element.getAttribute("aria-posinset") !== place) element.setAttribute("aria-posinset", place);
+    const size = String(this.rows.length);
+    if (element.getAttribute("aria-setsize") !== size) element.setAttribute("aria-setsize", size);
+    this.decorate(element, key);
+    return element;
+  }
+
+  // The keyboard enters the list at its first row drawn, or stays on the row it is on.
+  set_keyboard_entry() {
+    const holds_focus = this.list.contains(document.activeElement);
+    this.drawn_rows().forEach(({ element }, index) => {
+      const tab_index = (holds_focus ? element === document.activeElement : index === 0) ? 0 : -1;
+      if (element.tabIndex !== tab_index) element.tabIndex = tab_index;
     });
+  }
+
+  // The rows drawn now: [{ key, element }] in list order.
+  drawn_rows() {
+    const drawn = [];
+    for (let position = this.drawn.first; position < this.drawn.last; position++) {
+      const { id, key } = this.rows[position];
+      drawn.push({ key, element: this.elements.get(id) });
+    }
+    return drawn;
+  }
+
+  // The position in the list of the student with this key, or -1.
+  position_of(key) {
+    return this.rows.findIndex((row) => row.key === key);
+  }
+
+  // The position of a row element drawn now, or -1.
+  position_of_element(element) {
+    const position = this.drawn_rows().findIndex((row) => row.element === element);
+    return position < 0 ? -1 : this.drawn.first + position;
+  }
+
+  // The element of the row at `position` when it is drawn now, else null.
+  element_at(position) {
+    if (position < this.drawn.first || position >= this.drawn.last) return null;
+    return this.elements.get(this.rows[position].id);
+  }
+
+  // Scrolls the list, and only the list, until the row at `position` is in
+  // view, and returns its element.
+  reveal(position) {
+    const top = LIST_PADDING_TOP + position * ROW_HEIGHT;
+    const { scrollTop, clientHeight } = this.list;
+    if (top < scrollTop) this.list.scrollTop = top;
+    else if (top + ROW_HEIGHT > scrollTop + clientHeight) this.list.scrollTop = top + ROW_HEIGHT - clientHeight;
+    this.scrolled();
+    return this.elements.get(this.rows[position].id);
   }
 }

@@ -14,21 +14,21 @@ const SHORT = { sep: "분", join: "통" };
 const shown = new WeakMap();
 let any_marked = false;
 
-// Marks the members of every group on the cards; rows made since the last
-// call get theirs too.
+// Marks the members of every group on the rows the cards draw now; a row
+// drawn later gets its marks as it is drawn (mark_groups).
 export function show_marks(cards) {
-  const placement = state.group_placement;
-  if (!placement.size && !any_marked) return;
-  any_marked = placement.size > 0;
-  for (const card of cards) {
-    for (const { key, element } of card.rows) {
-      const member = placement.get(key);
-      const text = member ? member.groups.map(({ group, broken }) => `${group.kind}/${group.label}/${broken}`).join(" ") : "";
-      if ((shown.get(element) ?? "") === text) continue;
-      shown.set(element, text);
-      set_html(element.querySelector(".s-marks"), member ? marks_markup(member.groups) : html``);
-    }
-  }
+  if (!state.group_placement.size && !any_marked) return;
+  any_marked = state.group_placement.size > 0;
+  for (const card of cards) for (const { key, element } of card.drawn_rows()) mark_groups(element, key);
+}
+
+// Gives a row element the marks of the groups its student is in, or none.
+export function mark_groups(element, key) {
+  const member = state.group_placement.get(key);
+  const text = member ? member.groups.map(({ group, broken }) => `${group.kind}/${group.label}/${broken}`).join(" ") : "";
+  if ((shown.get(element) ?? "") === text) return;
+  shown.set(element, text);
+  set_html(element.querySelector(".s-marks"), member ? marks_markup(member.groups) : html``);
 }
 
 // Tells each group that the student, just moved, now breaks, for as long as

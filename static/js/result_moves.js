@@ -11,10 +11,11 @@ import { html, set_html } from "./html.js";
 import { state } from "./state.js";
 import { student_of } from "./student_row.js";
 
+let class_grid;
 let grid;
 let strip;
-// The student chosen for a keyboard or click move: { student, from } with
-// student as student_of gives it and from counted from 0.
+// The student chosen for a keyboard or click move: { student, from, row } with
+// student as student_of gives it, from counted from 0 and row its element.
 let selected = null;
 // What is being dragged: { kind: "student", student, from } or { kind: "class", index }.
 let dragging = null;
@@ -34,10 +35,11 @@ const highlights = new Map();
 let next_mark = null;
 let mark_frame = 0;
 
-// class_grid: the element of the class cards; drop_strip: the strip of class
+// cards: the class cards (ClassGrid); drop_strip: the strip of class
 // targets shown while a student is dragged.
-export function setup_result_moves(class_grid, drop_strip) {
-  grid = class_grid;
+export function setup_result_moves(cards, drop_strip) {
+  class_grid = cards;
+  grid = cards.element;
   strip = drop_strip;
   register_actions({
     "select-student": (row) => select(row.getAttribute("aria-selected") === "true" ? null : row),
@@ -84,8 +86,8 @@ function restore_focus() {
     kept.element.focus();
     return;
   }
-  const rows = kept.key ? grid.querySelectorAll("li[data-name]") : [];
-  [...rows].find((row) => student_of(row).key === kept.key)?.focus();
+  const found = kept.key && class_grid.find(kept.key);
+  if (found) found.card.reveal(found.position).focus();
 }
 
 // Cancels a pending keyboard move; true when there was one.
@@ -110,8 +112,11 @@ export function result_shown() {
 // the move broke one of its groups, which is told as well.
 function show_moved({ student, to, focus }) {
   const broke_a_group = warn_of_broken_groups(student);
-  const rows = grid.querySelectorAll(`.class-card[data-class="${to}"] li[data-name="${CSS.escape(student.name)}"]`);
-  const row = [...rows].find((element) => student_of(element).key === student.key);
+  const card = class_grid.cards[to];
+  const position = card ? card.position_of(student.key) : -1;
+  if (position < 0) return;
+  // A row out of view is brought into its list's view only for the keyboard.
+  const row = focus ? card.reveal(position) : card.element_at(position);
   if (!row) return;
   flash(row, broke_a_group);
   if (focus) row.focus();
@@ -134,9 +139,9 @@ function class_index_of(element) {
 }
 
 function select(row) {
-  grid.querySelector('[aria-selected="true"]')?.setAttribute("aria-selected", "false");
+  selected?.row.setAttribute("aria-selected", "false");
   grid.querySelector(".is-source")?.classList.remove("is-source");
-  selected = row ? { student: student_of(row), from: class_index_of(row) } : null;
+  selected = row ? { student: student_of(row), from: class_index_of(row), row } : null;
   grid.classList.toggle("has-selection", Boolean(row));
   if (!row) return;
   row.setAttribute("aria-selected", "true");
@@ -164,9 +169,11 @@ function on_grid_key(event) {
   const row = event.target.closest("li[data-name]");
   if (!row) return;
   if (event.key === "ArrowDown" || event.key === "ArrowUp") {
-    const next = event.key === "ArrowDown" ? row.nextElementSibling : row.previousElementSibling;
-    if (!next) return;
+    const card = class_grid.card_of(row);
+    const position = card.position_of_element(row) + (event.key === "ArrowDown" ? 1 : -1);
+    if (position < 0 || position >= card.rows.length) return;
     event.preventDefault();
+    const next = card.reveal(position);
     row.tabIndex = -1;
     next.tabIndex = 0;
     next.focus();

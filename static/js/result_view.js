@@ -8,16 +8,16 @@
 import { register_actions, register_shortcut } from "./action_registry.js";
 import { assign, balance, redo, save_result, undo, verify } from "./actions.js";
 import { setup_assign_checks } from "./assign_checks_view.js";
-import { setup_balance_view, show_balance_marks } from "./balance_view.js";
+import { mark_balanced, setup_balance_view, show_balance_marks } from "./balance_view.js";
 import { averages_chart, gender_chart } from "./charts.js";
 import { ClassGrid } from "./class_grid.js";
 import { whole_number_in } from "./field_messages.js";
-import { show_marks } from "./group_marks.js";
+import { mark_groups, show_marks } from "./group_marks.js";
 import { html, set_html } from "./html.js";
 import { print_result, setup_print_view } from "./print_view.js";
 import { report_html } from "./report_view.js";
 import { keeping_focus, result_shown, setup_result_moves } from "./result_moves.js";
-import { setup_result_search, show_hits } from "./result_search.js";
+import { mark_hit, setup_result_search, show_hits } from "./result_search.js";
 import { state, subscribe, update } from "./state.js";
 
 let view;
@@ -115,11 +115,11 @@ export function setup_result_view(section) {
   );
 
   const grid = view.querySelector("#class-grid");
-  class_grid = new ClassGrid(grid);
+  class_grid = new ClassGrid(grid, mark_row);
   charts = [averages_chart(view.querySelector("#chart-averages")), gender_chart(view.querySelector("#chart-gender"))];
   setup_assign_checks(view.querySelector("#assign-checks"), view.querySelector("#num-classes"));
   setup_balance_view(view.querySelector("#balance-summary"), grid);
-  setup_result_moves(grid, view.querySelector("#drop-strip"));
+  setup_result_moves(class_grid, view.querySelector("#drop-strip"));
   setup_result_search(class_grid, view.querySelector("#result-search"), view.querySelector("#result-found"));
   setup_print_view();
   register_actions({
@@ -156,6 +156,13 @@ export function setup_result_view(section) {
     if (changed.has("num_classes") && state.num_classes > 0) view.querySelector("#num-classes").value = state.num_classes;
     if (["result", "undo_remaining", "redo_remaining"].some((field) => changed.has(field))) render_buttons();
   });
+}
+
+// What a student's row shows beside the student, each time the row is drawn.
+function mark_row(element, key) {
+  mark_groups(element, key);
+  mark_balanced(element, key);
+  mark_hit(element);
 }
 
 function submit_assign() {

@@ -1,6 +1,6 @@
-// A 1,000-student roster and result: the roster table draws the rows in view
-// and reaches every student by scrolling and searching, the result shows every
-// student, and the time of the first render is printed (measured, never
+// A 1,000-student roster and result: the roster table and the class cards draw
+// the rows in view and reach every student by scrolling, searching and the
+// keyboard, and the time of the first render is printed (measured, never
 // asserted).
 
 "use strict";
@@ -8,11 +8,13 @@
 const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
-const { drawn, expect_toast, screenshot } = require("./support/page_checks.js");
+const { ask_service, drawn, expect_toast, screenshot } = require("./support/page_checks.js");
 const { close_session, open_roster_session } = require("./support/session.js");
 
 const STUDENTS = 1000;
 const CLASSES = 30;
+// Few classes for large lists: 200 students each.
+const BIG_CLASSES = 5;
 let server;
 let browser;
 let page;
@@ -83,7 +85,7 @@ test("a 1,000-student result is shown whole, and its first render is timed", { t
   await page.locator(".class-card").first().waitFor();
   const on_load = await render_timing();
   assert.equal(await page.locator(".class-card").count(), CLASSES);
-  assert.equal(await page.locator(".class-card li[data-name]").count(), STUDENTS);
+  assert.equal(sum(await list_sizes()), STUDENTS);
   await screenshot(page, "08-result-1000-students");
 
   console.log(
@@ -95,3 +97,61 @@ test("a 1,000-student result is shown whole, and its first render is timed", { t
   );
   assert.deepEqual(browser.problems, []);
 });
+
+test("a class of 200 students draws the rows in view, and scrolling, the search and the arrow keys reach every one", { timeout: 180000 }, async () => {
+  await page.fill("#num-classes", String(BIG_CLASSES));
+  await page.press("#num-classes", "Enter");
+  await expect_toast(page, `${BIG_CLASSES}개 반으로 배정했습니다.`);
+  const sizes = await list_sizes();
+  assert.equal(sum(sizes), STUDENTS);
+  const first_card = page.locator('.class-card[data-class="0"]');
+  const list = first_card.locator(".student-list");
+  const drawn_places = () => list.locator("li[data-name]").evaluateAll((rows) => rows.map((row) => Number(row.getAttribute("aria-posinset"))));
+  const at_top = await drawn_places();
+  assert.equal(at_top[0], 1);
+  assert.ok(at_top.length < sizes[0] / 2, `${at_top.length} of ${sizes[0]} rows drawn`);
+  assert.deepEqual(at_top, at_top.map((_, index) => index + 1));
+  // The list keeps the height of all its rows: scrolled to its end, it shows the last ones.
+  await list.evaluate((element) => element.scrollTo(0, element.scrollHeight));
+  await page.waitForFunction((size) => {
+    const rows = document.querySelectorAll('.class-card[data-class="0"] li[data-name]');
+    return rows.length > 0 && rows[rows.length - 1].getAttribute("aria-posinset") === String(size);
+  }, sizes[0]);
+  const last = await list.locator(`li[aria-posinset="${sizes[0]}"]`).boundingBox();
+  const box = await list.boundingBox();
+  assert.ok(last.y + last.height <= box.y + box.height + 1 && last.y >= box.y, "the last row is in the list's view");
+
+  // The search brings a student far down another card into that card's view.
+  await list.evaluate((element) => element.scrollTo(0, 0));
+  const { result } = await ask_service(page, "GET", "/api/init");
+  const names = result.list.map((row) => row["이름"]);
+  const second_class = result.list.filter((row) => row["배정학급"] === result.stats[1]["학급"]);
+  const found = second_class.findLastIndex(({ "이름": name }) => names.filter((other) => other.includes(name)).length === 1);
+  assert.ok(found > at_top.length, "a student with a name of its own beyond the rows drawn at first");
+  await page.fill("#result-search", second_class[found]["이름"]);
+  const hit = page.locator(`.class-card[data-class="1"] li.is-hit[aria-posinset="${found + 1}"]`);
+  await hit.waitFor();
+  assert.ok(await hit.isVisible());
+  const second_list = await page.locator('.class-card[data-class="1"] .student-list').boundingBox();
+  const hit_box = await hit.boundingBox();
+  assert.ok(hit_box.y >= second_list.y && hit_box.y + hit_box.height <= second_list.y + second_list.height + 1, "the hit is in its list's view");
+  await page.fill("#result-search", "");
+
+  // The arrow keys walk past the rows drawn at first.
+  await list.locator("li[data-name]").first().focus();
+  for (let step = 0; step < at_top.length + 5; step++) await page.keyboard.press("ArrowDown");
+  const focused = await page.evaluate(() => Number(document.activeElement.getAttribute("aria-posinset")));
+  assert.equal(focused, at_top.length + 6);
+  assert.deepEqual(browser.problems, []);
+});
+
+// The number of students each card's list holds, drawn or not.
+function list_sizes() {
+  return page.locator(".class-card .student-list").evaluateAll((lists) =>
+    lists.map((list) => Number(list.querySelector("li[data-name]")?.getAttribute("aria-setsize") ?? 0)),
+  );
+}
+
+function sum(values) {
+  return values.reduce((total, value) => total + value, 0);
+}

@@ -86,7 +86,11 @@ function result_markup() {
       const attributes = [...element.attributes].filter(({ name }) => name !== "tabindex" && name !== "data-moved");
       for (const { name } of [...element.attributes]) element.removeAttribute(name);
       attributes.sort((a, b) => a.name.localeCompare(b.name));
-      for (const { name, value } of attributes) element.setAttribute(name, value);
+      // A style goes back through the style object, which the page's policy allows.
+      for (const { name, value } of attributes) {
+        if (name === "style") element.style.cssText = value;
+        else element.setAttribute(name, value);
+      }
     }
     return copy.innerHTML.replace(/>\s+</g, "><");
   });
