@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/engine_class_sums.hpp"
@@ -128,6 +129,23 @@ class Engine {
     }
   }
 
+  // The students the placement phases passed over, in score order. Balancing
+  // only moves placed students, so these stay out whatever it does.
+  std::vector<LeftOutStudent> left_out() const {
+    std::vector<char> placed(students_.size());
+    for (const std::vector<size_t>& members : classes_) {
+      for (size_t s : members) placed[s] = 1;
+    }
+    std::vector<LeftOutStudent> passed_over;
+    for (size_t s = 0; s < students_.size(); ++s) {
+      if (placed[s]) continue;
+      const EngineStudent& student = students_[s];
+      passed_over.push_back({student.record, assigned_[student.key] ? LeftOutReason::SAME_IDENTITY
+                                                                    : LeftOutReason::GENDER});
+    }
+    return passed_over;
+  }
+
   Classes class_lists() const {
     Classes result(classes_.size());
     for (size_t c = 0; c < classes_.size(); ++c) {
@@ -232,6 +250,27 @@ Classes run_assignment(const std::vector<Record>& student_list, int64_t num_clas
   engine.balance_headcount();
   engine.balance_scores();
   return engine.class_lists();
+}
+
+std::vector<LeftOutStudent> left_out_students(const std::vector<Record>& student_list,
+                                              const Json& sep_data, const Json& join_data) {
+  if (student_list.empty()) return {};
+  // Who is placed does not depend on the number of classes: one class will do.
+  std::ostream silent(nullptr);
+  Engine engine(student_list, 1, silent);
+  engine.place_join_groups(join_data);
+  engine.place_separation_groups(sep_data);
+  engine.place_everyone_else();
+  std::unordered_map<const Json*, LeftOutReason> reason_of;
+  for (const LeftOutStudent& left_out : engine.left_out()) {
+    reason_of.emplace(left_out.student.get(), left_out.reason);
+  }
+  std::vector<LeftOutStudent> in_roster_order;
+  for (const Record& student : student_list) {
+    const auto found = reason_of.find(student.get());
+    if (found != reason_of.end()) in_roster_order.push_back({student, found->second});
+  }
+  return in_roster_order;
 }
 
 }  // namespace hakgeup

@@ -19,4 +19,20 @@ Classes run_assignment(const std::vector<Record>& student_list, int64_t num_clas
                        const Json& sep_data, const Json& join_data,
                        std::ostream& diagnostics = std::cout);
 
+// Why the engine places a roster student in no class: no group names them and
+// their "성별" is neither exactly "남" nor exactly "여", or another roster row
+// with their 반 and 번호 (identity key) was placed in their stead.
+enum class LeftOutReason { GENDER, SAME_IDENTITY };
+
+struct LeftOutStudent {
+  Record student;
+  LeftOutReason reason;
+};
+
+// The students of `student_list` that run_assignment places in no class with
+// these group lists, whatever the number of classes, in roster order. Prints
+// nothing. Throws the score error and the norm error as run_assignment does.
+std::vector<LeftOutStudent> left_out_students(const std::vector<Record>& student_list,
+                                              const Json& sep_data, const Json& join_data);
+
 }  // namespace hakgeup

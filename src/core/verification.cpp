@@ -11,6 +11,7 @@
 #include "core/identity.hpp"
 #include "core/match_index.hpp"
 #include "core/score_spread.hpp"
+#include "core/unplaced_students.hpp"
 
 namespace hakgeup {
 namespace {
@@ -24,6 +25,12 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     text += parts[i];
   }
   return text;
+}
+
+// "이름(기존 1반 3번)": a student as the placement rules name them.
+std::string described(const Json& student) {
+  return text_or_empty(student, "이름") + "(기존 " + text_or_empty(student, "반") + "반 " +
+         text_or_empty(student, "번호") + "번)";
 }
 
 struct Report {
@@ -47,8 +54,7 @@ class Placement {
         if (is_new) {
           students_.push_back({std::move(key), r.get()});
         } else {
-          duplicates.push_back(text_or_empty(*r, "이름") + "(기존 " + text_or_empty(*r, "반") +
-                               "반 " + text_or_empty(*r, "번호") + "번)");
+          duplicates.push_back(described(*r));
         }
         slot->second = static_cast<int64_t>(c + 1);
       }
@@ -85,13 +91,23 @@ class Placement {
   mutable std::optional<MatchIndex> by_name_;
 };
 
-void check_duplicates(const std::vector<std::string>& duplicates, Report& report) {
+// The success speaks for every student, so it needs every roster student placed.
+void check_duplicates(const std::vector<std::string>& duplicates, bool all_placed, Report& report) {
   if (!duplicates.empty()) {
     report.errors.push_back("(중복 배정) 동일 인물이 여러 반에 중복 배정되었습니다: " +
                             joined(duplicates, ", "));
-  } else {
+  } else if (all_placed) {
     report.successes.push_back("(중복 배정) 모든 학생이 중복 없이 1개 반에 잘 배정되었습니다.");
   }
+}
+
+void check_unplaced(const std::vector<Record>& unplaced, Report& report) {
+  if (unplaced.empty()) return;
+  std::vector<std::string> names;
+  names.reserve(unplaced.size());
+  for (const Record& student : unplaced) names.push_back(described(*student));
+  report.errors.push_back("(미배정) 명단의 학생 " + std::to_string(unplaced.size()) +
+                          "명이 어느 반에도 배정되지 않았습니다: " + joined(names, ", "));
 }
 
 void check_spread(const Classes& class_data, Report& report) {
@@ -212,13 +228,16 @@ void check_groups(const Json& group_list, const Placement& placed, const GroupRu
 
 }  // namespace
 
-Json verify_assignment(const Classes& class_data, const Json& sep_data, const Json& join_data) {
+Json verify_assignment(const Classes& class_data, const Json& sep_data, const Json& join_data,
+                       const std::vector<Record>& roster) {
   if (class_data.empty()) return {{"ok", false}, {"msg", "배정 결과가 없습니다."}};
   Report report;
 
   std::vector<std::string> duplicates;
   const Placement placed(class_data, duplicates);
-  check_duplicates(duplicates, report);
+  const std::vector<Record> unplaced = unplaced_students(roster, class_data);
+  check_duplicates(duplicates, unplaced.empty(), report);
+  check_unplaced(unplaced, report);
   check_spread(class_data, report);
   check_groups(sep_data, placed, SEPARATION, report);
   check_groups(join_data, placed, JOIN, report);

@@ -4,6 +4,7 @@
 import { act, acting, request, send } from "./api.js";
 import { cell_text, file_name } from "./format.js";
 import { ask, confirm_action } from "./modal.js";
+import { left_out_message, left_out_question } from "./left_out.js";
 import { made_with_current_groups } from "./result_freshness.js";
 import { refusal_code } from "./refusals.js";
 import { read_group_status, read_roster_checks } from "./roster_checks.js";
@@ -276,24 +277,52 @@ function change_with_checks(label, method, path, body, options) {
   });
 }
 
+// Asked first when the assignment would leave students out of every class
+// (the service names them, GET /api/left_out); a refusal there (no roster,
+// a roster that cannot be read) is shown and ends the assignment. More
+// classes than students to place asks nothing: the assignment refuses them.
+async function left_out_confirmed(num_classes) {
+  const reply = await act("배정할 명단을 확인하는 중…", "GET", "/api/left_out");
+  if (!reply?.ok) return false;
+  if (!reply.left_out.length || num_classes > reply.roster_size - reply.left_out.length) return true;
+  const confirmed = await confirm_action("배정되지 않는 학생이 있습니다", left_out_question(reply.left_out), "그래도 배정하기");
+  if (!confirmed) show_note("배정하지 않았습니다. 명단과 결과는 그대로입니다.");
+  return confirmed;
+}
+
 // With group lists, the service's view of the groups comes along: the members
-// it finds among the placed students are counted in the new result.
+// it finds among the placed students are counted in the new result. A roster
+// file changed on disk became the roster: it comes with the reply, and what
+// the service says of it comes along too.
 export async function assign(num_classes) {
   if (!(await new_assignment_confirmed(num_classes))) return false;
+  if (!(await left_out_confirmed(num_classes))) return false;
   const has_groups = state.sep_data.length > 0 || state.join_data.length > 0;
   const assigned = await acting("반을 배정하는 중…", async () => {
     const reply = await send("POST", "/api/assign", { num_classes });
     if (!reply.ok) return { reply };
-    const [group_status, shown] = await Promise.all([
-      has_groups ? read_group_status() : null,
+    const roster_replaced = Array.isArray(reply.student_list);
+    const [checks, group_status, shown] = await Promise.all([
+      roster_replaced ? read_roster_checks() : null,
+      has_groups && !roster_replaced ? read_group_status() : null,
       with_figures(reply.result),
     ]);
-    return { reply, group_status, shown };
+    return { reply, checks, group_status, shown };
   });
   if (!assigned?.reply.ok) return false;
-  const { reply, group_status, shown } = assigned;
-  update({ ...shown, num_classes, undo_remaining: 0, redo_remaining: 0, report: null, ...(group_status && { group_status }) });
+  const { reply, checks, group_status, shown } = assigned;
+  update({
+    ...shown,
+    num_classes,
+    undo_remaining: 0,
+    redo_remaining: 0,
+    report: null,
+    ...(group_status && { group_status }),
+    ...(checks && { student_list: reply.student_list, ...checks }),
+  });
   update({ result_groups: made_with_current_groups(state) });
+  if (reply.roster_notice) show_problem(reply.roster_notice.msg);
+  if (reply.left_out?.length) show_problem(left_out_message(reply.left_out), { about_result: true });
   show_done(`${reply.result.stats.length}개 반으로 배정했습니다.`);
   return true;
 }

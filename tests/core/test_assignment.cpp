@@ -189,6 +189,82 @@ TEST(RunAssignment, OneIdentityKeyIsPlacedOnce) {
   EXPECT_EQ(run(students, 2).names, (Names{{"다"}, {}}));
 }
 
+// The names and reasons of left_out_students.
+std::vector<std::pair<std::string, LeftOutReason>> left_out(const std::vector<Record>& students,
+                                                            const char* sep = "[]",
+                                                            const char* join = "[]") {
+  std::vector<std::pair<std::string, LeftOutReason>> named;
+  for (const LeftOutStudent& s : left_out_students(students, Json::parse(sep), Json::parse(join))) {
+    named.emplace_back(names_of({s.student})[0], s.reason);
+  }
+  return named;
+}
+
+TEST(LeftOutStudents, NamesWhomTheEngineLeavesOutAndWhyInRosterOrder) {
+  using enum LeftOutReason;
+  std::vector<Record> genders = {
+      rec(R"({"반":1,"번호":1,"이름":"가","성별":"남 ","성적":90})"),
+      rec(R"({"반":1,"번호":2,"이름":"나","성별":"F","성적":80})"),
+      rec(R"({"반":1,"번호":3,"이름":"다","성별":1,"성적":70})"),
+      rec(R"({"반":1,"번호":4,"이름":"라","성적":60})"),
+      rec(R"({"반":1,"번호":5,"이름":"마","성별":"","성적":50})"),
+      rec(R"({"반":1,"번호":6,"이름":"바","성별":"여","성적":40})"),
+  };
+  const char* join = R"([{"그룹":1,"반":1,"번호":3,"이름":"다"}])";
+  const char* sep = R"([{"그룹":1,"반":1,"번호":4,"이름":"라"}])";
+  EXPECT_EQ(left_out(genders, sep, join), (std::vector<std::pair<std::string, LeftOutReason>>{
+                                              {"가", GENDER}, {"나", GENDER}, {"마", GENDER}}));
+
+  // One 반 and 번호 on three rows: the best score that passes the gender test is
+  // placed; the others are left out for it, the one without a gender too.
+  std::vector<Record> one_key = {
+      rec(R"({"반":2,"번호":7,"이름":"가","성별":"남","성적":10})"),
+      rec(R"({"반":2,"번호":7,"이름":"나","성별":"?","성적":90})"),
+      rec(R"({"반":2,"번호":7,"이름":"다","성별":"여","성적":50})"),
+      rec(R"({"반":2,"번호":8,"이름":"라","성별":"여","성적":50})"),
+  };
+  EXPECT_EQ(left_out(one_key), (std::vector<std::pair<std::string, LeftOutReason>>{
+                                   {"가", SAME_IDENTITY}, {"나", SAME_IDENTITY}}));
+  // A group that takes the second row places it in place of the better one.
+  EXPECT_EQ(left_out(one_key, "[]", R"([{"그룹":1,"반":2,"번호":7,"이름":"나"}])"),
+            (std::vector<std::pair<std::string, LeftOutReason>>{{"가", SAME_IDENTITY},
+                                                                {"다", SAME_IDENTITY}}));
+  EXPECT_TRUE(left_out({}).empty());
+}
+
+TEST(LeftOutStudents, AreExactlyThoseNoClassHoldsWhateverTheNumberOfClasses) {
+  std::mt19937 random(7);
+  const std::vector<const char*> genders = {"남", "여", "남자", "", "여"};
+  std::vector<Record> students;
+  for (int i = 0; i < 60; ++i) {
+    students.push_back(rec(Json{{"반", static_cast<int>(random() % 3)},
+                                {"번호", static_cast<int>(random() % 15)},
+                                {"이름", "학생" + std::to_string(random() % 40)},
+                                {"성별", genders[random() % genders.size()]},
+                                {"성적", static_cast<double>(random() % 100)}}));
+  }
+  const Json sep = Json::parse(R"([{"그룹":1,"이름":"학생3"},{"그룹":1,"이름":"학생4"}])");
+  const Json join = Json::parse(R"([{"그룹":1,"이름":"학생5"},{"그룹":1,"이름":"학생6"}])");
+  std::vector<const Json*> left;
+  for (const LeftOutStudent& s : left_out_students(students, sep, join)) {
+    left.push_back(s.student.get());
+  }
+  ASSERT_FALSE(left.empty());
+  for (int64_t n : {1, 4, 9}) {
+    std::ostringstream quiet;
+    std::vector<const Json*> in_no_class;
+    const Classes classes = run_assignment(students, n, sep, join, quiet);
+    for (const Record& student : students) {
+      bool placed = false;
+      for (const ClassList& members : classes) {
+        for (const Record& member : members) placed = placed || member == student;
+      }
+      if (!placed) in_no_class.push_back(student.get());
+    }
+    EXPECT_EQ(in_no_class, left) << n << " classes";
+  }
+}
+
 TEST(RunAssignment, JoinAndSeparationEdgeCases) {
   auto students = roster({{"a", 90}, {"b", 80}, {"c", 70}, {"d", 60}, {"e", 50}});
   struct Case {

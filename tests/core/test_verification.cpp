@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,49 @@ TEST(VerifyAssignment, ScoreSpreadTexts) {
     EXPECT_EQ(texts(report["errors"]), Texts{});
     EXPECT_EQ(texts(report["warnings"]), c.warnings);
     EXPECT_EQ(texts(report["successes"]), c.successes);
+  }
+}
+
+TEST(VerifyAssignment, RosterStudentsInNoClassAreAnError) {
+  const std::string UNPLACED = "(미배정) 명단의 학생 ";
+  Record a = student('A'), b = student('B'), c = student('C');
+  // 반 and 번호 of A again: a second student the engine passes over.
+  Record a_twin = rec({{"반", 1}, {"번호", 1}, {"이름", "쌍둥이"}, {"성별", "남"}, {"성적", 80}});
+  Record a_edited = rec({{"반", 1}, {"번호", 1}, {"이름", "A"}, {"성적", 95}});
+  struct Case {
+    const char* what;
+    std::vector<Record> roster;
+    Classes classes;
+    Texts errors;
+    bool all_placed_success;
+  };
+  std::vector<Case> cases = {
+      {"everyone placed", {a, b, c}, {{a, c}, {b}}, {}, true},
+      {"no roster is not checked", {}, {{a}}, {}, true},
+      {"two left out, in roster order",
+       {c, a, b},
+       {{a}, {}},
+       {UNPLACED + "2명이 어느 반에도 배정되지 않았습니다: C(기존 1반 3번), B(기존 1반 2번)"},
+       false},
+      {"the twin whose 반 and 번호 are taken",
+       {a_twin, a, b},
+       {{a, b}},
+       {UNPLACED + "1명이 어느 반에도 배정되지 않았습니다: 쌍둥이(기존 1반 1번)"},
+       false},
+      {"a row edited since it was placed still counts as placed",
+       {a_edited, b},
+       {{a, b}},
+       {},
+       true},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    Json report = verify_assignment(t.classes, nullptr, nullptr, t.roster);
+    EXPECT_TRUE(report["ok"].get<bool>());
+    EXPECT_EQ(texts(report["errors"]), t.errors);
+    const Texts successes = texts(report["successes"]);
+    EXPECT_EQ(std::find(successes.begin(), successes.end(), NO_DUPLICATES) != successes.end(),
+              t.all_placed_success);
   }
 }
 

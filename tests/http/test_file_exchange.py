@@ -285,6 +285,31 @@ class SaveExcelTest(FileExchangeTestCase):
         for name in ("전체편성", "1반", "2반", "3반"):
             self.assertEqual(len(sheets[name]), 1, name)
 
+    def test_the_result_is_never_saved_over_the_roster_file(self):
+        """The next assignment reads the roster file again: a result there would
+        become the roster. The same file under another spelling is refused too,
+        and so is the place of a roster file that is gone."""
+        folder = self.out / "명단 폴더"
+        folder.mkdir()
+        roster = write_roster_workbook(folder / "명단.xlsx", [(1, 1, "박민수", "남", 88)])
+        self.answer(roster)
+        self.assertEqual(self.post("/api/load_excel")["ok"], True)
+        self.server.post("/api/assign", {"num_classes": 1})
+        kept = Path(roster).read_bytes()
+        for chosen in (roster, f"{folder}/../명단 폴더/./명단.xlsx"):
+            self.answer(chosen)
+            reply = self.server.post("/api/save_excel", b"")
+            assert_wire_form(self, reply)
+            self.assertEqual(reply.json["code"], "result_over_roster", chosen)
+            self.assertIn("명단 파일 '명단.xlsx'에 덮어쓸 수 없습니다", reply.json["msg"])
+            self.assertEqual(Path(roster).read_bytes(), kept)
+        os.remove(roster)
+        self.answer(roster)
+        self.assertEqual(self.post("/api/save_excel")["code"], "result_over_roster")
+        self.assertFalse(Path(roster).exists())
+        self.answer(str(folder / "결과.xlsx"))
+        self.assertEqual(self.post("/api/save_excel")["ok"], True)
+
     def test_cancel_and_unwritable_place(self):
         self.answer("", 1)
         self.assertEqual(self.post("/api/save_excel"), {"ok": False, "msg": "취소되었습니다."})

@@ -3,6 +3,7 @@
 // roster load may instead ask for the trial roster the program ships.
 #include "app/endpoints/file_exchange.hpp"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -90,11 +91,32 @@ Json api_download_template(Service& service, Request&) {
       });
 }
 
+// Whether two paths name one file: the same file when both exist, else the
+// same place once made absolute.
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code failed;
+  const std::filesystem::path first = utf8_path(a), second = utf8_path(b);
+  if (std::filesystem::equivalent(first, second, failed)) return true;
+  const std::filesystem::path first_place = std::filesystem::weakly_canonical(first, failed);
+  if (failed) return false;
+  const std::filesystem::path second_place = std::filesystem::weakly_canonical(second, failed);
+  return !failed && first_place == second_place;
+}
+
+// The result saved over the roster workbook would become the roster that the
+// next assignment reads again.
 Json api_save_excel(Service& service, Request&) {
   const std::optional<std::string> path =
       _ask_save_file(service.main_window, "반배정 결과 엑셀 저장", "반배정결과.xlsx", ".xlsx",
                      start_folder(service));
   if (!path) return refusal(SAVE_CANCELLED);
+  const std::optional<std::string>& roster = service.state.file_path();
+  if (roster && !roster->empty() && same_file(*path, *roster)) {
+    return refusal("result_over_roster",
+                   "결과를 명단 파일 '" + path_file_name(*path) +
+                       "'에 덮어쓸 수 없습니다. 명단 파일은 반을 배정할 때마다 다시 읽습니다. "
+                       "다른 이름으로 저장하세요.");
+  }
   return reply_or_refusal("api_save_excel", "결과 엑셀 파일을 저장하지 못했습니다: " + *path, [&] {
     // The class lists as they now stand, manual changes included.
     const State& state = service.state;

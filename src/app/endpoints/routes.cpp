@@ -34,6 +34,7 @@ const std::vector<Route>& route_table() {
       {"/api/join_data/remove", {"POST"}, api_join_data_remove, true},
       {"/api/save_excel", {"POST"}, api_save_excel, true},
       {"/api/verify", {"GET"}, api_verify, true},
+      {"/api/left_out", {"GET"}, api_left_out, true, Replies::CODED},
       {"/api/group_status", {"GET"}, api_group_status, true, Replies::CODED},
       {"/api/score_status", {"GET"}, api_score_status, true, Replies::CODED},
       {"/api/roster_matches", {"POST"}, api_roster_matches, true, Replies::CODED},

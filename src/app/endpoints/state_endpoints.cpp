@@ -5,44 +5,31 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
+#include "app/endpoints/assignment_roster.hpp"
 #include "app/endpoints/endpoint_replies.hpp"
 #include "app/state/whole_number.hpp"
+#include "core/assignment.hpp"
 #include "core/verification.hpp"
 #include "json/json_writer.hpp"
-#include "xlsx/roster_reader.hpp"
 
 namespace hakgeup {
 
 namespace {
 
-// However small the roster, this many classes may always be asked for.
-constexpr int64_t MIN_CLASS_LIMIT = 1000;
-
 constexpr const char* ASSIGNMENT_FAILED =
     "반 배정을 마치지 못했습니다. 학생 명단과 학급 수를 확인한 뒤 다시 시도해 주세요.";
+constexpr const char* NO_ROSTER = "엑셀 파일을 먼저 로드하세요.";
 
 bool is_drive_letter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// The roster of an assignment run: the workbook last opened, read again when
-// it is still there (a failure to read it is the frame's 500), else the roster
-// loaded last; nullopt when there is neither.
-std::optional<std::vector<Record>> roster_for_assignment(const State& state) {
-  std::error_code missing;
-  const std::optional<std::string>& path = state.file_path();
-  if (path && !path->empty() && std::filesystem::exists(*path, missing)) {
-    return read_student_excel(*path);
-  }
-  if (!state.student_list().empty()) return state.student_list();
-  return std::nullopt;
-}
-
-// "num_classes" of the body as a whole number from 1 up to the limit for a
-// roster of `roster_size` students. Throws UserError for anything else.
-int64_t requested_classes(const Json& body, size_t roster_size) {
+// "num_classes" of the body as a whole number of at least 1. Throws UserError
+// for anything else.
+int64_t requested_classes(const Json& body) {
   if (!body.is_object())
     throw UserError("요청 내용이 올바르지 않습니다. 학급 수를 담은 JSON 객체로 보내 주세요.");
   const auto member = body.find("num_classes");
@@ -55,11 +42,78 @@ int64_t requested_classes(const Json& body, size_t roster_size) {
     }
   }
   if (classes <= 0) throw UserError("학급 수를 입력하세요.");
-  const int64_t limit = std::max<int64_t>(static_cast<int64_t>(roster_size), MIN_CLASS_LIMIT);
-  if (classes > limit) {
-    throw UserError("학급 수가 너무 많습니다. " + std::to_string(limit) + " 이하로 입력하세요.");
-  }
   return classes;
+}
+
+// The refusal of more classes than students to place, or null when `classes`
+// can all be given students.
+Json too_many_classes(int64_t classes, size_t roster_size, size_t left_out) {
+  const size_t placeable = roster_size - left_out;
+  if (classes <= static_cast<int64_t>(placeable)) return nullptr;
+  if (placeable == 0) {
+    return refusal("no_placeable_students",
+                   "배정할 수 있는 학생이 없습니다. 명단의 학생 " + std::to_string(roster_size) +
+                       "명 모두 성별이 '남'이나 '여'가 아니고 분리·통합 그룹에도 없습니다. "
+                       "명단 파일의 성별을 '남' 또는 '여'로 고친 뒤 다시 불러오세요.");
+  }
+  const std::string count = std::to_string(placeable);
+  std::string students = "학생 수(" + count + "명)";
+  if (left_out > 0) {
+    students = "배정할 수 있는 학생 수(" + count + "명, 명단의 " + std::to_string(roster_size) +
+               "명 중 " + std::to_string(left_out) + "명은 어느 반에도 배정되지 않음)";
+  }
+  return refusal("too_many_classes", "학급 수(" + std::to_string(classes) + "개)가 " + students +
+                                         "보다 많습니다. " + count + " 이하로 입력하세요.");
+}
+
+const char* reason_code(LeftOutReason reason) {
+  return reason == LeftOutReason::GENDER ? "gender" : "same_student";
+}
+
+// Each student the assignment places in no class, as the page names them:
+// {"반", "번호", "이름", "성별" as the roster holds them (null when absent),
+// "reason": "gender" | "same_student"}.
+Json left_out_reply(const std::vector<LeftOutStudent>& left_out) {
+  Json students = Json::array();
+  for (const auto& [student, reason] : left_out) {
+    Json described = Json::object();
+    for (const char* field : {"반", "번호", "이름", "성별"}) {
+      const auto value = student->find(field);
+      described[field] = value == student->end() ? Json(nullptr) : *value;
+    }
+    described["reason"] = reason_code(reason);
+    students.push_back(std::move(described));
+  }
+  return students;
+}
+
+// The roster of the run, or the refusal that ends it.
+std::variant<AssignmentRoster, Json> roster_or_refusal(const State& state) {
+  try {
+    std::optional<AssignmentRoster> roster = assignment_roster(state);
+    if (!roster) return refusal(NO_ROSTER);
+    return std::move(*roster);
+  } catch (const std::exception& failure) {
+    report_failure("api_assign", failure);
+    return refusal("roster_unreadable", reply_message(failure, ASSIGNMENT_FAILED));
+  }
+}
+
+// The assignment's reply: the result, and beside it only when there is
+// something to tell: "left_out" (left_out_reply), "roster_notice"
+// (AssignmentRoster::notice) and, when the roster was replaced, the new
+// "student_list".
+Json assignment_reply(const State& state, Json result, const AssignmentRoster& roster,
+                      const std::vector<LeftOutStudent>& left_out) {
+  Json reply = result_reply(std::move(result));
+  if (!left_out.empty()) reply["left_out"] = left_out_reply(left_out);
+  if (!roster.notice.is_null()) reply["roster_notice"] = roster.notice;
+  if (roster.replaces_loaded) {
+    Json students = Json::array();
+    for (const Record& student : state.student_list()) students.push_back(*student);
+    reply["student_list"] = std::move(students);
+  }
+  return reply;
 }
 
 }  // namespace
@@ -97,17 +151,40 @@ Reply api_init(Service& service, Request&) {
 
 Json api_assign(Service& service, Request& request) {
   State& state = service.state;
-  const std::optional<std::vector<Record>> roster = roster_for_assignment(state);
-  if (!roster) return refusal("엑셀 파일을 먼저 로드하세요.");
+  std::variant<AssignmentRoster, Json> chosen = roster_or_refusal(state);
+  if (Json* refused = std::get_if<Json>(&chosen)) return std::move(*refused);
+  const AssignmentRoster& roster = std::get<AssignmentRoster>(chosen);
   return reply_or_refusal("api_assign", ASSIGNMENT_FAILED, [&] {
-    const int64_t classes = requested_classes(request.json(), roster->size());
-    return result_reply(state.assign(*roster, classes));
+    const int64_t classes = requested_classes(request.json());
+    const std::vector<LeftOutStudent> left_out =
+        left_out_students(roster.students, state.sep_data(), state.join_data());
+    // An empty roster is the engine's refusal.
+    if (!roster.students.empty()) {
+      Json refused = too_many_classes(classes, roster.students.size(), left_out.size());
+      if (!refused.is_null()) return refused;
+    }
+    Json result = state.assign(roster.students, classes, roster.replaces_loaded);
+    return assignment_reply(state, std::move(result), roster, left_out);
   });
+}
+
+Json api_left_out(Service& service, Request&) {
+  const State& state = service.state;
+  std::variant<AssignmentRoster, Json> chosen = roster_or_refusal(state);
+  if (Json* refused = std::get_if<Json>(&chosen)) return std::move(*refused);
+  const AssignmentRoster& roster = std::get<AssignmentRoster>(chosen);
+  Json reply = {{"ok", true},
+                {"roster_size", roster.students.size()},
+                {"left_out", left_out_reply(left_out_students(roster.students, state.sep_data(),
+                                                              state.join_data()))}};
+  if (!roster.notice.is_null()) reply["roster_notice"] = roster.notice;
+  return reply;
 }
 
 Json api_verify(Service& service, Request&) {
   const State& state = service.state;
-  return verify_assignment(state.class_data(), state.sep_data(), state.join_data());
+  return verify_assignment(state.class_data(), state.sep_data(), state.join_data(),
+                           state.student_list());
 }
 
 }  // namespace hakgeup

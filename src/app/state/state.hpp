@@ -59,10 +59,12 @@ class State {
 
   // Forms `classes` classes of `roster` (the workbook read again, or the
   // cached roster) by the assignment engine and the group lists; the undo
-  // history starts afresh. When the engine fails, an existing assignment stays
-  // as it was with its own number of classes; without one, num_classes keeps
-  // the number asked for. Nothing is saved then.
-  Json assign(const std::vector<Record>& roster, int64_t classes);
+  // history starts afresh. With `replaces_roster` the roster becomes
+  // student_list once the run succeeded. When the engine fails, an existing
+  // assignment stays as it was with its own number of classes; without one,
+  // num_classes keeps the number asked for. Nothing else changes, and nothing
+  // is saved then.
+  Json assign(const std::vector<Record>& roster, int64_t classes, bool replaces_roster);
 
   // Moves the first student of class position `from` for whom `is_moved`
   // holds to the end of class position `to` (both valid and distinct), as one
