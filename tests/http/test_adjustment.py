@@ -70,11 +70,12 @@ class MoveTest(AdjustmentTestCase):
                 self.assertEqual(history_length(self.server), 1)
                 self.post_ok("/api/undo")
 
-    def test_an_identity_that_reads_as_infinity_fails_before_any_change(self):
+    def test_an_identity_that_reads_as_infinity_is_refused_before_any_change(self):
         before = workdir_files(self.server)
         reply = self.server.post("/api/move_student",
                                  {"name": "김철수", "반": "inf", "번호": 5, "from": 1, "to": 2})
-        self.assertEqual(reply.status, 500)
+        self.assertEqual((reply.status, reply.json), (200, {
+            "ok": False, "code": "user_error", "msg": "반/번호 값을 정수로 바꿀 수 없습니다: 'inf'"}))
         self.assertEqual(workdir_files(self.server), before)
         self.assertEqual(self.classes(), [A, B, C])
 

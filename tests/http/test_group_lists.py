@@ -56,6 +56,8 @@ class GroupListCases:
             # The name alone makes another key, though it names the same student.
             (entry(2, "", "", "이영희"), {"ok": True, self.LIST: [kim, lee, entry(2, "", "", "이영희")]}),
             ([kim], {"ok": False, "msg": NOT_AN_OBJECT}),
+            (entry(1, "inf", 1, "김철수"),
+             {"ok": False, "code": "user_error", "msg": "반/번호 값을 정수로 바꿀 수 없습니다: 'inf'"}),
         ]
         for body, expected in cases:
             with self.subTest(body=body):
