@@ -2,9 +2,10 @@
 // arbitrary method, path, headers and body go through the early refusals, the
 // route table, the body reading and the handlers, on a fresh service in a
 // temporary working directory, with and without the service's token. Nothing
-// under /api/ answers a request without the token but with 403, and every
-// /api/ reply with status 200 must be the wire form: ASCII, one final line
-// feed, a JSON value the reader takes back.
+// under /api/ answers a request without the token but with an early refusal
+// (403, or 400 for a malformed header, refused before the token is read), and
+// every /api/ reply with status 200 must be the wire form: ASCII, one final
+// line feed, a JSON value the reader takes back.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -137,7 +138,7 @@ std::string reply_body(const httplib::Response& res) {
 
 void check_wire_reply(const httplib::Request& req, const httplib::Response& res) {
   if (!req.path.starts_with("/api/")) return;
-  if (!TOKEN.admits(req) && res.status != 403) std::abort();
+  if (!TOKEN.admits(req) && res.status != 403 && res.status != 400) std::abort();
   if (res.status != 200) return;
   const std::string body = reply_body(res);
   if (body.empty() || body.back() != '\n') std::abort();
