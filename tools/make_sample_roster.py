@@ -15,7 +15,7 @@ import pathlib
 import random
 import sys
 
-import xlsxwriter
+from roster_workbook import write_roster_workbook
 
 CLASSES = 4
 STUDENTS_PER_CLASS = 25
@@ -52,28 +52,17 @@ def roster(rng):
     return students
 
 
+BORDER = {"border": 1, "border_color": "#CBD5E1", "align": "center", "valign": "vcenter"}
+HEADER = {**BORDER, "bold": True, "font_color": "#FFFFFF", "font_name": "맑은 고딕",
+          "font_size": 11, "pattern": 1, "fg_color": "#1E293B"}
+WIDTHS = (10, 10, 15, 10, 12)
+
+
 def write_roster(path, title, students):
-    """A roster workbook: the sheet "성적기초자료" with the header row and one row
-    for each (반, 번호, 이름, 성별, 성적)."""
-    book = xlsxwriter.Workbook(str(path))
-    book.set_properties({"title": title, "created": datetime.datetime(2026, 3, 2, 9, 0, 0)})
-    sheet = book.add_worksheet("성적기초자료")
-    border = {"border": 1, "border_color": "#CBD5E1", "align": "center", "valign": "vcenter"}
-    header = book.add_format({**border, "bold": True, "font_color": "#FFFFFF",
-                              "font_name": "맑은 고딕", "font_size": 11,
-                              "pattern": 1, "fg_color": "#1E293B"})
-    cell = book.add_format(border)
-    for column, (text, width) in enumerate(
-            [("반", 10), ("번호", 10), ("이름", 15), ("성별", 10), ("성적", 12)]):
-        sheet.write_string(0, column, text, header)
-        sheet.set_column(column, column, width)
-    for row, (ban, number, name, gender, score) in enumerate(students, 1):
-        sheet.write_number(row, 0, ban, cell)
-        sheet.write_number(row, 1, number, cell)
-        sheet.write_string(row, 2, name, cell)
-        sheet.write_string(row, 3, gender, cell)
-        sheet.write_number(row, 4, score, cell)
-    book.close()
+    """The styled roster form, with the document's title and a fixed date."""
+    write_roster_workbook(path, students, properties={
+        "title": title, "created": datetime.datetime(2026, 3, 2, 9, 0, 0)},
+        header_format=HEADER, cell_format=BORDER, widths=WIDTHS)
 
 
 def main():

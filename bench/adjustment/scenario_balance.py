@@ -11,7 +11,6 @@ which other programs on a busy machine do not inflate.
 """
 
 import os
-import random
 import statistics
 import sys
 import tempfile
@@ -20,31 +19,16 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "tests" / "http"))
+sys.path.insert(0, str(REPO / "tools"))
 if len(sys.argv) > 1:
     os.environ["HAKGEUP_BUILD_DIR"] = str(Path(sys.argv[1]).resolve())
 
-import xlsxwriter  # noqa: E402
-
+from roster_workbook import random_roster, write_roster_workbook  # noqa: E402
 from harness import KeptAliveClient, Server, make_zenity_stub  # noqa: E402
 
 CLASSES = 30
-FORMER_CLASS_SIZE = 30
 RUNS = 7
 TARGETS_MS = {1_000: 300, 10_000: 3_000}
-
-
-def write_roster(path, students):
-    """Former classes of 30 students, random genders, whole scores 40 to 100."""
-    rng = random.Random(students)
-    book = xlsxwriter.Workbook(str(path))
-    sheet = book.add_worksheet("성적기초자료")
-    sheet.write_row(0, 0, ["반", "번호", "이름", "성별", "성적"])
-    family, given = "김이박최정강조윤장임", "민서준도현지우하은수영예"
-    for i in range(students):
-        name = rng.choice(family) + rng.choice(given) + rng.choice(given)
-        sheet.write_row(i + 1, 0, [i // FORMER_CLASS_SIZE + 1, i % FORMER_CLASS_SIZE + 1, name,
-                                   rng.choice("남여"), rng.randint(40, 100)])
-    book.close()
 
 
 def cpu_ms(pid):
@@ -63,7 +47,7 @@ def measure(students, scratch):
     """Median, minimum and maximum wall-clock ms of a balance, the server's
     CPU ms per balance, and the number of swaps."""
     roster = Path(scratch) / f"명단{students}.xlsx"
-    write_roster(roster, students)
+    write_roster_workbook(roster, random_roster(students, seed=students))
     stub = make_zenity_stub(Path(scratch) / f"bin{students}", str(roster))
     server = Server(path_prefix=stub).start()
     client = KeptAliveClient(server)

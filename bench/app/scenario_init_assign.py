@@ -12,7 +12,6 @@ the page sends them.
 """
 
 import os
-import random
 import statistics
 import sys
 import tempfile
@@ -21,11 +20,11 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "tests" / "http"))
+sys.path.insert(0, str(REPO / "tools"))
 if len(sys.argv) > 1:
     os.environ["HAKGEUP_BUILD_DIR"] = str(Path(sys.argv[1]).resolve())
 
-import xlsxwriter  # noqa: E402
-
+from roster_workbook import random_roster, write_roster_workbook  # noqa: E402
 from harness import KeptAliveClient, Server, make_zenity_stub  # noqa: E402
 
 STUDENTS = 10_000
@@ -33,19 +32,6 @@ CLASSES = 30
 RUNS = 15
 TARGETS_MS = {"load_excel": 100, "assign": 120, "init": 40}
 PEAK_TARGET_MB = 56
-
-
-def write_roster(path):
-    rng = random.Random(2026)
-    book = xlsxwriter.Workbook(str(path))
-    sheet = book.add_worksheet("성적기초자료")
-    sheet.write_row(0, 0, ["반", "번호", "이름", "성별", "성적"])
-    family, given = "김이박최정강조윤장임", "민서준도현지우하은수영예"
-    for i in range(STUDENTS):
-        name = rng.choice(family) + rng.choice(given) + rng.choice(given)
-        sheet.write_row(i + 1, 0, [i // 300 + 1, i % 300 + 1, name, rng.choice("남여"),
-                                   rng.randint(40, 100)])
-    book.close()
 
 
 def cpu_ms(pid):
@@ -78,7 +64,7 @@ def measure(server, client, method, path, body=None):
 def main():
     with tempfile.TemporaryDirectory(prefix="hakgeup-bench-") as scratch:
         roster = Path(scratch) / "명단.xlsx"
-        write_roster(roster)
+        write_roster_workbook(roster, random_roster(STUDENTS, former_class_size=300))
         stub = make_zenity_stub(Path(scratch) / "bin", str(roster))
         server = Server(path_prefix=stub).start()
         client = KeptAliveClient(server)

@@ -140,9 +140,9 @@ def post(path, body):
 
 
 def district(today, scratch):
-    rows = day.roster_rows(10_000)
+    rows = day.random_roster(10_000)
     roster = scratch / "district.xlsx"
-    day.write_roster(roster, rows)
+    day.write_roster_workbook(roster, rows)
     separation, join = day.separation_and_join_entries(rows, 200)
     today.answer_dialogs_with(roster)
     today.repeat("load_excel", "POST", "/api/load_excel", {})
@@ -164,7 +164,7 @@ def small_requests(today):
 
 def grade(today, scratch):
     roster = scratch / "grade.xlsx"
-    day.write_roster(roster, day.roster_rows(1_000, seed=1000))
+    day.write_roster_workbook(roster, day.random_roster(1_000, seed=1000))
     today.answer_dialogs_with(roster)
     today.repeat("load_excel", "POST", "/api/load_excel", {})
     result = today.repeat("assign", "POST", "/api/assign", {"num_classes": CLASSES})["result"]

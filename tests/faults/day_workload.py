@@ -1,38 +1,16 @@
 """The working day that the scenario benchmark times and the fault tests
-disturb: a generated roster workbook, separation and join entries that name
+disturb: a generated roster workbook (`random_roster`, `write_roster_workbook`), separation and join entries that name
 its students, and a day of hand adjustment (moves, reorders, undos).
 
 Everything is drawn from a seeded random generator, so a run repeats."""
 
 import random
+import sys
+from pathlib import Path
 
-import xlsxwriter
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
 
-ROSTER_SHEET = "성적기초자료"
-ROSTER_HEADERS = ["반", "번호", "이름", "성별", "성적"]
-FORMER_CLASS_SIZE = 30
-FAMILY_NAMES = "김이박최정강조윤장임한오서신권황안송류홍"
-GIVEN_SYLLABLES = "민서준도현지우하은수영예윤채시아연호진성"
-
-
-def roster_rows(students, seed=2026):
-    """`students` roster rows [반, 번호, 이름, 성별, 성적] in sheet order."""
-    rng = random.Random(seed)
-    rows = []
-    for i in range(students):
-        name = rng.choice(FAMILY_NAMES) + rng.choice(GIVEN_SYLLABLES) + rng.choice(GIVEN_SYLLABLES)
-        rows.append([i // FORMER_CLASS_SIZE + 1, i % FORMER_CLASS_SIZE + 1, name,
-                     rng.choice("남여"), rng.randint(40, 100)])
-    return rows
-
-
-def write_roster(path, rows):
-    book = xlsxwriter.Workbook(str(path))
-    sheet = book.add_worksheet(ROSTER_SHEET)
-    sheet.write_row(0, 0, ROSTER_HEADERS)
-    for i, row in enumerate(rows):
-        sheet.write_row(i + 1, 0, row)
-    book.close()
+from roster_workbook import random_roster, write_roster_workbook  # noqa: E402,F401
 
 
 def group_entries(rows, count, group_size, seed):

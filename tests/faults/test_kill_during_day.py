@@ -58,9 +58,9 @@ class KillDuringDayTest(unittest.TestCase):
     def setUp(self):
         self.scratch = Path(tempfile.mkdtemp(prefix="hakgeup-kill-"))
         self.addCleanup(shutil.rmtree, self.scratch, True)
-        self.rows = day.roster_rows(STUDENTS)
+        self.rows = day.random_roster(STUDENTS)
         roster = self.scratch / "명단.xlsx"
-        day.write_roster(roster, self.rows)
+        day.write_roster_workbook(roster, self.rows)
         self.separation, self.join = day.separation_and_join_entries(self.rows, ENTRIES)
         stub = make_zenity_stub(self.scratch / "bin", str(roster))
         self.server = Server(path_prefix=stub)

@@ -68,7 +68,7 @@ class Client(threading.Thread):
 
 class ManyClientsTest(ServerTestCase):
     def prepare_workdir(self, workdir):
-        self.rows = day.roster_rows(STUDENTS, seed=99)
+        self.rows = day.random_roster(STUDENTS, seed=99)
         write_roster_cache(workdir, [dict(zip(ROSTER_HEADERS, row)) for row in self.rows])
 
     def entries_of(self, number):

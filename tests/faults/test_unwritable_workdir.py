@@ -20,7 +20,7 @@ from harness import Server, ServerTestCase, make_zenity_stub  # noqa: E402
 STATE_FILES = ("sep_config.json", "join_config.json", "student_cache.json",
                "assign_result_cache.json")
 SAVE_FAILED = "[Save Config Exception] "
-ROWS = day.roster_rows(40)
+ROWS = day.random_roster(40)
 
 
 def save_failures(server):
@@ -29,7 +29,7 @@ def save_failures(server):
 
 def write_roster(folder):
     roster = Path(folder) / "명단.xlsx"
-    day.write_roster(roster, ROWS)
+    day.write_roster_workbook(roster, ROWS)
     return roster
 
 

@@ -2,11 +2,12 @@
 server starts, roster workbooks, and readers of the state the server keeps."""
 
 import json
+import sys
 from pathlib import Path
 
-import openpyxl
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
 
-ROSTER_HEADERS = ("반", "번호", "이름", "성별", "성적")
+from roster_workbook import ROSTER_HEADERS, write_roster_workbook  # noqa: E402,F401
 
 
 def student(ban, bun, name, gender="남", score=80):
@@ -32,18 +33,6 @@ def write_assignment_cache(workdir, classes, history=(), num_classes=None):
         "full_result": [],
         "history": list(history),
     })
-
-
-def write_roster_workbook(path, rows, headers=ROSTER_HEADERS, sheet="성적기초자료"):
-    """A roster workbook: `headers` in row 1, then `rows` (tuples in header order)."""
-    book = openpyxl.Workbook()
-    ws = book.active
-    ws.title = sheet
-    ws.append(list(headers))
-    for row in rows:
-        ws.append(list(row))
-    book.save(path)
-    return str(path)
 
 
 def read_state_file(server, name):

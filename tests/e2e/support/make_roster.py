@@ -13,10 +13,13 @@ OPTIONS.json, a JSON object, may hold:
 
 import json
 import sys
+from pathlib import Path
 
-import xlsxwriter
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "tools"))
 
-COLUMNS = ["반", "번호", "이름", "성별", "성적"]
+from roster_workbook import ROSTER_HEADERS, ROSTER_SHEET, write_roster_workbook  # noqa: E402
+
+COLUMNS = list(ROSTER_HEADERS)
 FAMILY = "김이박최정강조윤장임한오서신권황안송류홍"
 GIVEN = ["민준", "서연", "지호", "예은", "하준", "수아", "도윤", "지유", "시우", "하은",
          "주원", "서윤", "지민", "유진", "태윤", "다인", "현우", "채원", "건우", "소율"]
@@ -40,12 +43,8 @@ def main(out, count, options):
         rows[index][COLUMNS.index("이름")] = name
     for index, column, value in options.get("cells", []):
         rows[index][COLUMNS.index(column)] = value
-    book = xlsxwriter.Workbook(out)
-    sheet = book.add_worksheet(options.get("sheet", "성적기초자료"))
-    sheet.write_row(0, 0, options.get("header", COLUMNS))
-    for row, values in enumerate(rows, start=1):
-        sheet.write_row(row, 0, values)
-    book.close()
+    write_roster_workbook(out, rows, options.get("header", COLUMNS),
+                          options.get("sheet", ROSTER_SHEET))
 
 
 if __name__ == "__main__":
