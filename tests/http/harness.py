@@ -33,6 +33,7 @@ import http.client
 import json
 import os
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -149,8 +150,10 @@ def zenity_calls(folder):
 class Server:
     """One hakgeup-server process in its own working directory."""
 
-    def __init__(self, path_prefix=None, workdir=None):
+    def __init__(self, path_prefix=None, workdir=None, open_files=None):
+        """`open_files`, when given, is the process's hard limit of open files."""
         self._own_workdir = workdir is None
+        self.open_files = open_files
         self.workdir = Path(workdir or tempfile.mkdtemp(prefix="hakgeup-work-"))
         self.path_prefix = path_prefix
         self.process = None
@@ -179,7 +182,8 @@ class Server:
             with open(self._stdout_path, "ab") as out, open(self._stderr_path, "ab") as err:
                 self.process = subprocess.Popen(
                     server_command(), cwd=self.workdir, env=env, stdout=out, stderr=err,
-                    stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+                    stdin=subprocess.DEVNULL,
+                    preexec_fn=functools.partial(_prepare_child, self.open_files))
             _running.add(self)
             if self._wait_until_listening():
                 self.token = read_token(self.workdir)
@@ -391,11 +395,14 @@ def server_command():
     return [EMULATOR, str(SERVER_BINARY)] if ON_WINDOWS else [str(SERVER_BINARY)]
 
 
-def _die_with_parent():
+def _prepare_child(open_files):
     """In the child before it runs the server: the kernel kills it when the
-    test process ends, even when that is killed itself."""
+    test process ends, even when that is killed itself; `open_files`, when
+    given, becomes its hard and soft limit of open files."""
     PR_SET_PDEATHSIG = 1
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+    if open_files is not None:
+        resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))
 
 
 def _listening_socket(pid):

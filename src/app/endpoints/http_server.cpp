@@ -75,6 +75,8 @@ std::string_view status_title(int status) {
       return "Unsupported Media Type";
     case 500:
       return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
     default:
       return "Error";
   }
@@ -90,6 +92,8 @@ std::string_view default_message(int status) {
       return "요청 내용이 너무 큽니다. 16MB 이하로 보내 주세요.";
     case 500:
       return "요청을 처리하던 중 오류가 났습니다.";
+    case 503:
+      return "지금은 요청이 너무 많아 처리할 수 없습니다. 잠시 뒤에 다시 해 주세요.";
     default:
       return "요청을 처리할 수 없습니다.";
   }
@@ -150,14 +154,21 @@ std::optional<std::string_view> unreadable_body_refusal(const httplib::Request& 
   return std::nullopt;
 }
 
+// A refusal before the body is read; the connection is closed since its body
+// stays unread.
+httplib::Server::HandlerResponse refused(httplib::Response& res, int status,
+                                         std::string_view message) {
+  set_error_page(res, status, message);
+  res.set_header("Connection", "close");
+  return httplib::Server::HandlerResponse::Handled;
+}
+
 // Refusals decided from the request line and headers alone, before the body
-// is read; the connection is closed since its body stays unread.
+// is read.
 httplib::Server::HandlerResponse refuse_early(const AccessToken& token, const httplib::Request& req,
                                               httplib::Response& res) {
   const auto refuse = [&](int status, std::string_view message) {
-    set_error_page(res, status, message);
-    res.set_header("Connection", "close");
-    return httplib::Server::HandlerResponse::Handled;
+    return refused(res, status, message);
   };
   if (const auto reason = malformed_header_refusal(req.headers)) return refuse(400, *reason);
   const auto host = header(req, "Host");
@@ -180,6 +191,14 @@ httplib::Server::HandlerResponse refuse_early(const AccessToken& token, const ht
   }
   if (const auto reason = unreadable_body_refusal(req)) return refuse(415, *reason);
   return httplib::Server::HandlerResponse::Unhandled;
+}
+
+// The page, its files and the window's own endpoints (the routes that never
+// wait for the state lock) answer however busy the service is.
+bool answers_always(const httplib::Request& req) {
+  if (is_page_path(req.path)) return true;
+  const Route* route = find_route(req.path);
+  return route && !route->takes_state_lock;
 }
 
 // Sends `body` as it is. The library would compress text and JSON for a client
@@ -303,7 +322,12 @@ HttpServer::HttpServer(Service& service)
   HttpListener& server = *listener_;
   server.set_payload_max_length(MAX_BODY_BYTES);
   server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    return refuse_early(token_, req, res);
+    const auto early = refuse_early(token_, req, res);
+    if (early == httplib::Server::HandlerResponse::Handled || answers_always(req) ||
+        listener_->take_work_slot()) {
+      return early;
+    }
+    return refused(res, 503, default_message(503));
   });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) set_error_page(res, res.status, default_message(res.status));

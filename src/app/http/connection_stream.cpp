@@ -16,15 +16,20 @@ constexpr milliseconds LINGER_TIME{1000};
 
 }  // namespace
 
-ConnectionStream::ConnectionStream(socket_t socket, const ConnectionLimits& limits)
-    : socket_(socket), limits_(limits) {
+ConnectionStream::ConnectionStream(socket_t socket, const ConnectionLimits& limits,
+                                   OpenConnections& connections)
+    : socket_(socket),
+      limits_(limits),
+      place_(std::make_unique<OpenConnections::Place>(connections, socket)) {
   peer_address(socket_, remote_ip_, remote_port_);
   local_address(socket_, local_ip_, local_port_);
 }
 
 ConnectionStream::~ConnectionStream() {
   stop_sending(socket_);
+  place_->begin_closing();
   drain_briefly();
+  place_.reset();
   close_socket(socket_);
 }
 
@@ -32,29 +37,44 @@ void ConnectionStream::drain_briefly() {
   const auto deadline = Clock::now() + LINGER_TIME;
   for (;;) {
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-    if (left <= milliseconds::zero() || !wait_for(socket_, SocketEvent::readable, left)) return;
+    if (left <= milliseconds::zero() || !wait_for_client(left)) return;
     if (receive_some(socket_, buffer_.data(), buffer_.size()) <= 0) return;
   }
 }
 
+bool ConnectionStream::wait_for_client(milliseconds timeout) const {
+  place_->begin_waiting();
+  const bool ready = wait_for(socket_, SocketEvent::readable, timeout);
+  place_->end_waiting();
+  return ready;
+}
+
 bool ConnectionStream::wait_for_request() {
-  return buffered() > 0 || wait_for(socket_, SocketEvent::readable, limits_.idle);
+  return buffered() > 0 || wait_for_client(limits_.idle);
 }
 
 void ConnectionStream::begin_request() {
   reading_headers_ = true;
-  header_deadline_ = Clock::now() + limits_.header_time;
+  request_start_ = Clock::now();
   head_.clear();
+  body_length_ = 0;
   body_bytes_read_ = 0;
 }
 
-void ConnectionStream::end_headers() {
+void ConnectionStream::end_headers(uint64_t body_length) {
   reading_headers_ = false;
+  body_length_ = body_length;
+}
+
+ConnectionStream::Clock::time_point ConnectionStream::request_deadline() const {
+  if (reading_headers_) return request_start_ + limits_.header_time;
+  const uint64_t size = head_.size() + std::max(body_length_, body_bytes_read_);
+  const milliseconds at_least_rate(size * 1000 / limits_.request_rate);
+  return request_start_ + std::max(limits_.request_time, at_least_rate);
 }
 
 milliseconds ConnectionStream::time_to_wait_for_reading() const {
-  if (!reading_headers_) return limits_.read_time;
-  const auto left = std::chrono::duration_cast<milliseconds>(header_deadline_ - Clock::now());
+  const auto left = std::chrono::duration_cast<milliseconds>(request_deadline() - Clock::now());
   return std::clamp(left, milliseconds::zero(), limits_.read_time);
 }
 
@@ -64,7 +84,7 @@ uint64_t ConnectionStream::allowance() const {
 }
 
 bool ConnectionStream::is_readable() const {
-  return buffered() > 0 || wait_for(socket_, SocketEvent::readable, time_to_wait_for_reading());
+  return buffered() > 0 || wait_for_client(time_to_wait_for_reading());
 }
 
 bool ConnectionStream::is_writable() const {
@@ -73,7 +93,7 @@ bool ConnectionStream::is_writable() const {
 
 ssize_t ConnectionStream::receive() {
   const milliseconds wait = time_to_wait_for_reading();
-  if (wait <= milliseconds::zero() || !wait_for(socket_, SocketEvent::readable, wait)) return -1;
+  if (wait <= milliseconds::zero() || !wait_for_client(wait)) return -1;
   const ssize_t received = receive_some(socket_, buffer_.data(), buffer_.size());
   if (received > 0) {
     begin_ = 0;

@@ -1,7 +1,9 @@
 // The bytes of one accepted connection, as cpp-httplib reads requests from it
 // and writes replies to it, within the limits the service puts on a request:
-// its line and headers arrive whole within a deadline and a size, and no body
-// is read past the body limit.
+// its line and headers arrive whole within a deadline and a size, the whole
+// request within a deadline that grows with its size, and no body is read past
+// the body limit. While it waits for bytes of its client, a full service may
+// end it (OpenConnections).
 #pragma once
 
 #include <httplib.h>
@@ -9,8 +11,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "app/http/open_connections.hpp"
 
 namespace hakgeup {
 
@@ -21,12 +26,17 @@ struct ConnectionLimits {
   std::chrono::milliseconds read_time;    // for each wait for more of a body
   std::chrono::milliseconds write_time;   // for each wait to send more of a reply
   uint64_t body_bytes;                    // read after the headers of one request
+  // From its first byte to its last, a request may take this long, or as long
+  // as its size takes at this many bytes a second, whichever is longer.
+  std::chrono::milliseconds request_time;
+  uint64_t request_rate;
 };
 
 class ConnectionStream : public httplib::Stream {
  public:
-  // Takes over `socket`, an accepted connection.
-  ConnectionStream(socket_t socket, const ConnectionLimits& limits);
+  // Takes over `socket`, an accepted connection, with a place among
+  // `connections`.
+  ConnectionStream(socket_t socket, const ConnectionLimits& limits, OpenConnections& connections);
   // Ends the connection: nothing more goes out, what still comes in is read
   // for a moment and dropped (so that the client gets the last reply rather
   // than a reset), and the socket is closed.
@@ -39,8 +49,9 @@ class ConnectionStream : public httplib::Stream {
   bool wait_for_request();
   // From here on the line and headers of a request are read.
   void begin_request();
-  // The headers have been read: what is read from here on is the body.
-  void end_headers();
+  // The headers have been read: what is read from here on is the body, of
+  // `body_length` bytes (0 when only its own bytes tell its end).
+  void end_headers(uint64_t body_length);
   // The bytes of the body read since end_headers.
   uint64_t body_bytes_read() const { return body_bytes_read_; }
   // The request line and header lines of the current request as they came.
@@ -63,16 +74,21 @@ class ConnectionStream : public httplib::Stream {
   ssize_t receive();
   // How many more bytes the current part of the request may still take.
   uint64_t allowance() const;
+  Clock::time_point request_deadline() const;
   std::chrono::milliseconds time_to_wait_for_reading() const;
+  // Waits for bytes of the client, ready to be ended meanwhile.
+  bool wait_for_client(std::chrono::milliseconds timeout) const;
   void drain_briefly();
 
   socket_t socket_;
   ConnectionLimits limits_;
+  std::unique_ptr<OpenConnections::Place> place_;
   std::string remote_ip_, local_ip_;
   int remote_port_ = 0, local_port_ = 0;
   bool reading_headers_ = false;
-  Clock::time_point header_deadline_;
+  Clock::time_point request_start_;
   std::string head_;
+  uint64_t body_length_ = 0;
   uint64_t body_bytes_read_ = 0;
   std::array<char, 16 * 1024> buffer_;
   size_t begin_ = 0, end_ = 0;  // the bytes of buffer_ received but not read yet

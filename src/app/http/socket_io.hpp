@@ -55,6 +55,9 @@ void local_address(socket_t socket, std::string& ip, int& port);
 
 // Nothing more is sent on `socket`.
 void stop_sending(socket_t socket);
+// Nothing more is sent or received on `socket`: a thread waiting on it wakes
+// and finds the connection ended. Safe while another thread uses the socket.
+void end_connection(socket_t socket);
 void close_socket(socket_t socket);
 
 }  // namespace hakgeup

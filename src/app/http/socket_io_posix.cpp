@@ -138,6 +138,10 @@ void stop_sending(socket_t socket) {
   ::shutdown(socket, SHUT_WR);
 }
 
+void end_connection(socket_t socket) {
+  ::shutdown(socket, SHUT_RDWR);
+}
+
 void close_socket(socket_t socket) {
   ::close(socket);
 }

@@ -134,6 +134,10 @@ void stop_sending(socket_t socket) {
   ::shutdown(socket, SD_SEND);
 }
 
+void end_connection(socket_t socket) {
+  ::shutdown(socket, SD_BOTH);
+}
+
 void close_socket(socket_t socket) {
   ::closesocket(socket);
 }
