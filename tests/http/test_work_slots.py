@@ -8,7 +8,7 @@ import socket
 import time
 import unittest
 
-from harness import HOST, PORT, Server
+from harness import HOST, ON_WINDOWS, PORT, Server
 
 OPEN_FILES = 64  # 32 connections
 WORK_SLOTS = 24  # all of them but a quarter
@@ -16,6 +16,7 @@ BODY = b"[]" + b" " * 98
 WAIT = 10.0
 
 
+@unittest.skipIf(ON_WINDOWS, "the Windows program's connections do not follow an open-file limit")
 class WorkSlotsTest(unittest.TestCase):
     def setUp(self):
         self.server = Server(open_files=OPEN_FILES)
