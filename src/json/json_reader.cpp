@@ -21,9 +21,18 @@ constexpr size_t TYPICAL_MEMBERS = 8;
 
 using Members = Json::object_t::Container;
 
+// What one allocation costs beside the bytes asked for.
+constexpr size_t ALLOCATION_OVERHEAD = 16;
+// One name in the index of a large object: its node, its copy of the name and
+// its bucket.
+constexpr size_t INDEX_ENTRY_BYTES = 64;
+// Texts up to this length live inside the string object itself.
+constexpr size_t SHORT_TEXT = 15;
+
 class Parser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
+  Parser(std::string_view text, size_t max_value_bytes)
+      : text_(text), max_value_bytes_(max_value_bytes) {}
 
   Json parse_document() {
     if (text_.starts_with("\xEF\xBB\xBF")) fail("바이트 순서 표시(BOM)로 시작합니다");
@@ -36,6 +45,27 @@ class Parser {
   }
 
  private:
+  // Counts memory that the value takes; past the allowance the reading stops.
+  void charge(size_t bytes) {
+    value_bytes_ += bytes + ALLOCATION_OVERHEAD;
+    if (value_bytes_ > max_value_bytes_) {
+      throw JsonTooLarge("읽어 들이는 데 메모리가 너무 많이 듭니다 (" +
+                         std::to_string(max_value_bytes_ >> 20) + " MiB 넘음)");
+    }
+  }
+
+  void charge_text(const std::string& text) {
+    if (text.capacity() > SHORT_TEXT) charge(text.capacity() + 1);
+  }
+
+  // After an append to `items`: a grown buffer is a new allocation.
+  template <class Items>
+  void charge_growth(const Items& items, size_t capacity_before) {
+    if (items.capacity() != capacity_before) {
+      charge(items.capacity() * sizeof(typename Items::value_type));
+    }
+  }
+
   [[noreturn]] void fail(std::string_view what) const {
     throw JsonSyntaxError("JSON 텍스트를 읽을 수 없습니다: " + std::string(what) + " (" +
                           std::to_string(pos_) + "번째 바이트)");
@@ -71,7 +101,8 @@ class Parser {
         return parse_array(out, depth + 1);
       case '"': {
         out = Json::string_t();
-        return parse_string(out.get_ref<Json::string_t&>());
+        parse_string(out.get_ref<Json::string_t&>());
+        return charge_text(out.get_ref<Json::string_t&>());
       }
       case 't':
         if (take_word("true")) return void(out = true);
@@ -121,10 +152,13 @@ class Parser {
   void parse_array(Json& out, int depth) {
     enter(depth);
     out = Json::array();
+    charge(sizeof(Json::array_t));
     auto& elements = out.get_ref<Json::array_t&>();
     if (peek() == ']') return void(++pos_);
     do {
+      const size_t capacity = elements.capacity();
       elements.emplace_back();
+      charge_growth(elements, capacity);
       parse_value(elements.back(), depth);
     } while (next_item(']'));
   }
@@ -132,11 +166,13 @@ class Parser {
   void parse_object(Json& out, int depth) {
     enter(depth);
     out = Json::object();
+    charge(sizeof(Json::object_t));
     // The member vector itself: appending a new name needs no search of its own.
     auto& members = static_cast<Members&>(out.get_ref<Json::object_t&>());
     std::unordered_map<std::string, size_t> index;  // filled once the object grows large
     if (peek() == '}') return void(++pos_);
     members.reserve(TYPICAL_MEMBERS);
+    charge_growth(members, 0);
     std::string name;
     do {
       if (peek() != '"') fail("객체의 이름은 따옴표로 싼 문자열이어야 합니다");
@@ -155,10 +191,15 @@ class Parser {
       if (!index.empty() || members.size() == LINEAR_SEARCH_MEMBERS) {
         if (index.empty()) {
           for (size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
+          charge(members.size() * INDEX_ENTRY_BYTES);
         }
         index.emplace(name, members.size());
+        charge(INDEX_ENTRY_BYTES + name.size());
       }
+      charge_text(name);
+      const size_t capacity = members.capacity();
       members.emplace_back(std::move(name), nullptr);
+      charge_growth(members, capacity);
       parse_value(members.back().second, depth);
     } while (next_item('}'));
   }
@@ -325,12 +366,14 @@ class Parser {
 
   std::string_view text_;
   size_t pos_ = 0;
+  size_t max_value_bytes_;
+  size_t value_bytes_ = 0;
 };
 
 }  // namespace
 
-Json parse_json(std::string_view text) {
-  return Parser(text).parse_document();
+Json parse_json(std::string_view text, size_t max_value_bytes) {
+  return Parser(text, max_value_bytes).parse_document();
 }
 
 }  // namespace hakgeup

@@ -14,6 +14,7 @@ int main() {
   service.resource_folder = hakgeup::resource_folder();
   try {
     hakgeup::HttpServer server(service);  // the port first: no other program's state is read
+    hakgeup::remove_leftover_temporaries();
     hakgeup::load_configs(service.state);
     // The address a browser opens the page at, with the token of this start.
     std::cout << "학급편성 화면 주소: " << server.token().entry_address() << std::endl;

@@ -58,6 +58,7 @@ int main() {
   // already, so the page's first request waits until the service serves.
   window.show(server->token().entry_address());
   std::thread([&service, &server] {
+    remove_leftover_temporaries();
     load_configs(service.state);
     server->serve();
   }).detach();

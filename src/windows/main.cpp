@@ -60,6 +60,7 @@ int main() {
     return 1;
   }
   std::thread([&service, &server] {
+    remove_leftover_temporaries();
     load_configs(service.state);
     server->serve();
   }).detach();

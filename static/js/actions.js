@@ -44,6 +44,8 @@ export async function load_state() {
     report: null,
     ...checks,
   });
+  // State files the service could not read and set aside, each said until closed.
+  for (const notice of reply.file_notices ?? []) show_problem(notice, { lasting: true });
   return true;
 }
 

@@ -4,7 +4,8 @@
 
 import { begin_busy, is_busy } from "./busy.js";
 import { OutsideWindow, show_outside_window } from "./outside_window.js";
-import { show_problem } from "./toast.js";
+import { state, update } from "./state.js";
+import { show_done, show_problem } from "./toast.js";
 
 // One request without the busy state: for the window controls, which must
 // work while a file dialog holds the service. Throws on transport or HTTP
@@ -23,11 +24,32 @@ export async function request(method, path, body) {
   }
   if (!response.ok) throw new Error(`서비스가 요청을 처리하지 못했습니다 (상태 ${response.status}). 다시 시도해 주세요.`);
   const text = await response.text();
+  let reply;
   try {
-    return JSON.parse(text);
+    reply = JSON.parse(text);
   } catch {
     throw new Error("서비스의 응답을 읽을 수 없습니다. 다시 시도해 주세요.");
   }
+  follow_save_state(path, reply);
+  return reply;
+}
+
+// Every object the service answers from its working state carries
+// "save_error" while its state files lag behind: the teacher is told once
+// when a save fails, the status line keeps the mark until a reply comes
+// without it, and then the teacher hears that the work is saved again. The
+// window controls do not read the working state and say nothing of it.
+function follow_save_state(path, reply) {
+  if (path.startsWith("/api/window/") || !is_object(reply)) return;
+  const error = reply.save_error ?? null;
+  if (error === state.save_error) return;
+  if (error) show_problem(error, { lasting: true });
+  else show_done("작업 내용을 다시 저장했습니다.");
+  update({ save_error: error });
+}
+
+function is_object(value) {
+  return value !== null && typeof value === "object" && !Array.isArray(value);
 }
 
 // One request that reads or changes the working state, under the busy state.

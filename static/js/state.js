@@ -37,6 +37,9 @@ export const state = {
   unreadable_scores: [],
   // The last balance proposal: its swaps and measures, and the result it made.
   balance: null,
+  // Why the service could not write its state files, while it holds changes
+  // that they do not ("save_error" of its replies); null once a save succeeded.
+  save_error: null,
   // Whether the window fills the screen.
   window_maximized: false,
   // Whether the teacher folded the result's charts away, kept in the

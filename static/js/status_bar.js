@@ -17,6 +17,7 @@ function status_parts() {
   const groups = group_counts(state);
   const classes = state.result?.stats.length ?? 0;
   return [
+    state.save_error ? html`<b class="unsaved-mark" title="${state.save_error}">저장되지 않음</b>` : "",
     students.length
       ? html`학생 <b>${students.length}</b>명 (남 ${genders.boys} · 여 ${genders.girls}${genders.others ? ` · 기타 ${genders.others}` : ""})`
       : "명단 없음",

@@ -28,9 +28,10 @@ export function setup_toasts() {
   });
 }
 
-// With { about_result: true } the message goes once the result shown changes.
-export function show_problem(message, { about_result: about = false } = {}) {
-  const toast = show(message, "problem");
+// With { about_result: true } the message goes once the result shown changes;
+// with { lasting: true } it stays until the teacher closes it.
+export function show_problem(message, { about_result: about = false, lasting = false } = {}) {
+  const toast = show(message, "problem", { lasting });
   if (about) about_result.set(toast, state.result);
 }
 
@@ -43,7 +44,7 @@ export function show_note(message) {
   show(message, "note");
 }
 
-function show(message, kind) {
+function show(message, kind, { lasting = false } = {}) {
   const box = document.getElementById("toasts");
   const toast = document.createElement("div");
   toast.className = `toast toast-${kind}`;
@@ -56,6 +57,6 @@ function show(message, kind) {
   );
   box.append(toast);
   while (box.children.length > MAX_TOASTS) box.firstElementChild.remove();
-  setTimeout(() => toast.remove(), kind === "problem" ? PROBLEM_MS : CONFIRMATION_MS);
+  if (!lasting) setTimeout(() => toast.remove(), kind === "problem" ? PROBLEM_MS : CONFIRMATION_MS);
   return toast;
 }

@@ -1,10 +1,15 @@
 """A working directory whose state files cannot be written: every save prints
-one "[Save Config Exception]" line, the replies still succeed, nothing crashes.
+one "[Save Config Exception]" line and every reply of the service says in
+Korean that the work was not saved and why ("save_error"); the change stays
+in memory, no reload takes it back, and the next change once the folder can
+be written saves it all.
 
 Tests run as root, where permissions stop nothing: the state-file names are
-taken by directories, or the working directory is a tmpfs mounted read-only
-(that case is skipped where mounting is not permitted)."""
+taken by directories, or the working directory is a tmpfs, mounted read-only
+or filled up, in a mount namespace of this test's own (skipped where mounting
+is not permitted)."""
 
+import ctypes
 import shutil
 import subprocess
 import sys
@@ -60,18 +65,34 @@ READING_REQUESTS = (
 )
 
 
+def private_mounts():
+    """Puts this test process, and the servers it starts, in a mount namespace
+    of its own, so that no mount of a test is seen outside it. False where
+    that is not permitted."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    clone_newns = 0x00020000
+    if libc.unshare(clone_newns) != 0:
+        return False
+    return subprocess.run(["mount", "--make-rprivate", "/"], capture_output=True).returncode == 0
+
+
+MOUNTS_ARE_PRIVATE = private_mounts()
+
+
 class StateFileNamesTakenTest(ServerTestCase):
     def prepare_workdir(self, workdir):
         for name in STATE_FILES:
             (workdir / name).mkdir()
         make_zenity_stub(self.bin_dir, str(write_roster(self.bin_dir)))
 
-    def test_each_save_reports_once_and_every_reply_succeeds(self):
+    def test_each_save_reports_once_and_every_reply_says_why(self):
         for number, (method, path, body) in enumerate(SAVING_REQUESTS, start=1):
             with self.subTest(path=path):
                 reply = self.server.request(method, path, body)
                 self.assertEqual(reply.status, 200, reply.body[:300])
                 self.assertTrue(reply.json["ok"], reply.body[:300])
+                self.assertTrue(reply.json["save_error"].startswith(
+                    "작업 내용이 저장되지 않았습니다: 같은 이름의 폴더가 있습니다 ("))
                 self.assertEqual(len(save_failures(self.server)), number)
         for method, path, body in READING_REQUESTS:
             self.assertEqual(self.server.request(method, path, body).status, 200, path)
@@ -90,19 +111,20 @@ class StateFileNamesTakenTest(ServerTestCase):
             self.assertTrue(self.server.file(name).is_dir(), name)
 
 
-class ReadOnlyWorkdirTest(unittest.TestCase):
-    """The state files were written, then the file system became read-only."""
+class TmpfsWorkdirTest(unittest.TestCase):
+    """The state files were written on a small tmpfs of this test's own, then
+    it became read-only or full."""
 
     def setUp(self):
-        self.scratch = Path(tempfile.mkdtemp(prefix="hakgeup-ro-"))
+        if not MOUNTS_ARE_PRIVATE:
+            self.skipTest("a mount namespace of its own is not permitted here")
+        self.scratch = Path(tempfile.mkdtemp(prefix="hakgeup-tmpfs-"))
         self.addCleanup(shutil.rmtree, self.scratch, True)
         self.workdir = self.scratch / "work"
         self.workdir.mkdir()
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16m", "tmpfs",
-                                  str(self.workdir)], capture_output=True)
-        if mounted.returncode != 0:
-            self.skipTest("mounting a tmpfs is not permitted here")
-        self.addCleanup(subprocess.run, ["umount", str(self.workdir)], check=True)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", str(self.workdir)],
+                       check=True)
+        self.addCleanup(subprocess.run, ["umount", "-l", str(self.workdir)], check=True)
         stub = make_zenity_stub(self.scratch / "bin", str(write_roster(self.scratch)))
         self.server = Server(path_prefix=stub, workdir=self.workdir).start()
         self.addCleanup(self.server.cleanup)
@@ -110,27 +132,61 @@ class ReadOnlyWorkdirTest(unittest.TestCase):
     def remount(self, mode):
         subprocess.run(["mount", "-o", f"remount,{mode}", str(self.workdir)], check=True)
 
-    def test_init_brings_back_the_state_files_over_unsaved_changes(self):
+    def fill_up(self):
+        """Fills the file system; returns the file that fills it."""
+        filler = self.workdir / "filler"
+        with open(filler, "wb") as out:
+            try:
+                while True:
+                    out.write(b"\0" * 65536)
+                    out.flush()
+            except OSError:
+                pass
+        return filler
+
+    def assert_unsaved_work_lives_on_until_it_is_saved(self, spoil, cause, heal):
         self.server.post("/api/load_excel", {})
         self.server.post("/api/sep_data/add", entry(ROWS[0]))
-        saved = self.server.post("/api/assign", {"num_classes": 3}).json["result"]
+        assigned = self.server.post("/api/assign", {"num_classes": 3}).json["result"]
         self.assertEqual(save_failures(self.server), [])
-        self.remount("ro")
-        self.addCleanup(self.remount, "rw")
+        spoil()
 
         added = self.server.post("/api/sep_data/add", entry(ROWS[1]))
-        name = saved["classes"][0][0]
-        moved = self.server.post("/api/move_student", {"name": name, "from": 1, "to": 2})
-        self.assertTrue(added.json["ok"])
-        self.assertTrue(moved.json["ok"])
-        self.assertNotIn(name, moved.json["result"]["classes"][0])
-        self.assertEqual(len(save_failures(self.server)), 2)
+        moved = []
+        for number in range(3):
+            name = assigned["classes"][0][number]
+            moved.append(self.server.post("/api/move_student", {"name": name, "from": 1, "to": 2}))
+        for reply in [added] + moved:
+            self.assertTrue(reply.json["ok"])
+            self.assertTrue(reply.json["save_error"].startswith(
+                f"작업 내용이 저장되지 않았습니다: {cause} ("), reply.json["save_error"])
+        self.assertEqual(self.server.get("/api/undo_count").json["remaining"], 3)
 
+        # A reload of the page keeps the work in memory, and says it is not saved.
         restored = self.server.get("/api/init").json
-        self.assertEqual(restored["sep_data"], [entry(ROWS[0])])
-        self.assertEqual(restored["result"], saved)
-        self.assertEqual(self.server.post("/api/undo", {}).json["remaining"], 0)
+        self.assertEqual(restored["sep_data"], [entry(ROWS[0]), entry(ROWS[1])])
+        self.assertEqual(restored["result"], moved[-1].json["result"])
+        self.assertEqual(restored["save_error"], moved[-1].json["save_error"])
+
+        heal()
+        undone = self.server.post("/api/undo", {}).json
+        self.assertNotIn("save_error", undone)
+        self.server.restart()
+        state = self.server.get("/api/init").json
+        self.assertEqual(state["sep_data"], [entry(ROWS[0]), entry(ROWS[1])])
+        self.assertEqual(state["result"], undone["result"])
+        self.assertEqual(self.server.post("/api/undo", {}).json["remaining"], 1)
         self.assertIsNone(self.server.process.poll())
+
+    def test_a_read_only_folder(self):
+        self.assert_unsaved_work_lives_on_until_it_is_saved(
+            lambda: self.remount("ro"), "작업 폴더가 읽기 전용입니다", lambda: self.remount("rw"))
+
+    def test_a_full_disk(self):
+        filler = []
+        self.assert_unsaved_work_lives_on_until_it_is_saved(
+            lambda: filler.append(self.fill_up()), "디스크에 남은 공간이 없습니다",
+            lambda: filler[0].unlink())
 
 
 if __name__ == "__main__":

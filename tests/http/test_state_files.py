@@ -79,13 +79,19 @@ class PrivacyTest(ServerTestCase):
                          sorted(private_files))
 
 
+def set_aside(server, name):
+    """The files that the state file `name` was set aside as."""
+    return sorted(p.name for p in server.workdir.iterdir()
+                  if p.name.startswith(name + ".읽을수없음-"))
+
+
 class LoadRulesTest(ServerTestCase):
-    def test_init_reloads_every_readable_file_and_skips_the_others(self):
+    def test_init_reloads_every_usable_file_and_sets_the_others_aside(self):
         use_roster(self.server, ROSTER)
         self.server.post("/api/sep_data/add", {"그룹": 1, "반": 1, "번호": 1, "이름": "학생1-1"})
         self.assertTrue(self.server.post("/api/assign", {"num_classes": 2}).json["ok"])
         other = {"그룹": 5, "반": 2, "번호": 2, "이름": "학생2-2"}
-        self.server.write_file("sep_config.json", "[{")                    # unreadable: kept
+        self.server.write_file("sep_config.json", "[{")                    # unreadable
         write_state_file(self.server.workdir, "join_config.json", [other])  # another program's
         self.server.write_file("student_cache.json", '{"student_list": []}')
         self.server.write_file("assign_result_cache.json", "[]")           # not an object
@@ -94,10 +100,97 @@ class LoadRulesTest(ServerTestCase):
         self.assertEqual(state["join_data"], [other])
         self.assertEqual((state["student_list"], state["filename"]), ([], ""))
         self.assertEqual(len(state["result"]["classes"]), 2)
+        self.assertEqual(len(state["file_notices"]), 2, state["file_notices"])
+        self.assertTrue(state["file_notices"][0].startswith(
+            "분리 그룹 파일(sep_config.json)을 읽을 수 없어 sep_config.json.읽을수없음-"))
+        for name, text in (("sep_config.json", b"[{"), ("assign_result_cache.json", b"[]")):
+            aside = set_aside(self.server, name)
+            self.assertEqual(len(aside), 1, name)
+            self.assertEqual(self.server.read_file(aside[0]), text)
+        # Told once; the next save writes the files afresh beside them.
+        self.assertNotIn("file_notices", self.server.get("/api/init").json)
+        self.assertTrue(self.server.request("DELETE", "/api/sep_data").json["ok"])
+        self.assertEqual(self.server.read_file("sep_config.json"), b"[]")
 
         self.server.write_file("assign_result_cache.json", "{}")
         state = self.server.get("/api/init").json
         self.assertEqual((state["num_classes"], state["result"]), (0, None))
+
+    def test_a_byte_order_mark_is_read_and_a_count_apart_from_the_lists_loads(self):
+        use_roster(self.server, ROSTER)
+        entry = {"그룹": 1, "반": 1, "번호": 1, "이름": "학생1-1"}
+        self.server.write_file("sep_config.json",
+                               b"\xef\xbb\xbf" + json.dumps([entry], ensure_ascii=False).encode())
+        self.server.write_file("assign_result_cache.json", json.dumps(
+            {"num_classes": 3, "class_data": [ROSTER[:10], ROSTER[10:]]}, ensure_ascii=False))
+        state = self.server.get("/api/init").json
+        self.assertNotIn("file_notices", state)
+        self.assertEqual(state["sep_data"], [entry])
+        self.assertEqual(state["num_classes"], 3)
+        self.assertEqual([len(c) for c in state["result"]["classes"]], [10, 14])
+
+
+# Values in one record of the assignment cache, and whether they keep the
+# record out of every class. A 반 of NaN is the text "nan" to the rules.
+HOSTILE_RECORDS = {
+    "NaN": ('{"반": 1, "번호": 1, "이름": "가", "성적": NaN}', True),
+    "Infinity": ('{"반": 1, "번호": 1, "이름": "가", "성적": Infinity}', True),
+    "text": ('{"반": 1, "번호": 1, "이름": "가", "성적": "많음"}', True),
+    "object": ('{"반": 1, "번호": 1, "이름": "가", "성적": {"국어": 90}}', True),
+    "class Infinity": ('{"반": Infinity, "번호": 1, "이름": "가", "성적": 90}', True),
+    "class NaN": ('{"반": NaN, "번호": 1, "이름": "가", "성적": 90}', False),
+}
+
+
+class HostileAssignmentCacheTest(ServerTestCase):
+    def test_the_page_loads_with_roster_and_groups_and_the_cache_set_aside(self):
+        entry = {"그룹": 1, "반": 1, "번호": 1, "이름": "학생1-1"}
+        for what, (record, unusable) in HOSTILE_RECORDS.items():
+            with self.subTest(what=what):
+                use_roster(self.server, ROSTER)
+                write_state_file(self.server.workdir, "sep_config.json", [entry])
+                good = json.dumps(ROSTER[1:], ensure_ascii=False)[1:-1]
+                self.server.write_file("assign_result_cache.json",
+                                       f'{{"num_classes": 2, "class_data": [[{record}], [{good}]]}}')
+                reply = self.server.get("/api/init")
+                self.assertEqual(reply.status, 200, reply.body[:300])
+                state = reply.json
+                self.assertEqual((len(state["student_list"]), state["sep_data"]), (len(ROSTER), [entry]))
+                self.assertEqual(len(state.get("file_notices", [])), int(unusable))
+                if unusable:
+                    self.assertIn("반 배정 결과 파일(assign_result_cache.json)을 읽을 수 없어",
+                                  state["file_notices"][0])
+                    self.assertIsNone(self.server.read_file("assign_result_cache.json"))
+                for method, path, body in (("GET", "/api/verify", None), ("POST", "/api/undo", {}),
+                                           ("POST", "/api/move_student", {"name": "", "from": 1, "to": 2}),
+                                           ("POST", "/api/reorder_classes", {"src": 0, "tgt": 2})):
+                    self.assertEqual(self.server.request(method, path, body).status, 200, path)
+
+
+class SpecialFilesTest(ServerTestCase):
+    """A FIFO where a state file belongs, a link to one, and temporaries that
+    a kill in the middle of a save left behind."""
+
+    LEFTOVERS = (".student_cache.json.Ab12Cd", ".assign_result_cache.json.zz99ZZ")
+    OTHERS = (".student_cache.json.Ab12C", ".notes.txt.Ab12Cd")
+
+    def prepare_workdir(self, workdir):
+        os.mkfifo(workdir / "sep_config.json")
+        os.symlink("sep_config.json", workdir / "join_config.json")
+        for name in self.LEFTOVERS + self.OTHERS:
+            (workdir / name).write_text("cut off")
+
+    def test_the_service_starts_and_answers_without_opening_them(self):
+        state = self.server.get("/api/init").json
+        self.assertEqual((state["sep_data"], state["join_data"]), ([], []))
+        self.assertNotIn("file_notices", state)
+        names = {p.name for p in self.server.workdir.iterdir()}
+        self.assertFalse(names & set(self.LEFTOVERS))
+        self.assertTrue(set(self.OTHERS) <= names)
+        # The next save puts regular files in their place.
+        self.assertTrue(self.server.post("/api/sep_data", []).json["ok"])
+        self.assertEqual(self.server.read_file("sep_config.json"), b"[]")
+        self.assertEqual(self.server.read_file("join_config.json"), b"[]")
 
 
 class RestartTest(ServerTestCase):
@@ -138,7 +231,7 @@ class CarriedStateFolderTest(ServerTestCase):
 
 
 class FailedSaveTest(ServerTestCase):
-    def test_a_failed_save_is_reported_on_stdout_and_init_brings_back_the_files(self):
+    def test_a_failed_save_is_told_and_no_init_takes_the_change_back(self):
         use_roster(self.server, ROSTER)
         self.assertTrue(self.server.post("/api/assign", {"num_classes": 2}).json["ok"])
         os.remove(self.server.file("sep_config.json"))
@@ -146,11 +239,20 @@ class FailedSaveTest(ServerTestCase):
         reply = self.server.post("/api/assign", {"num_classes": 4})
         self.assertTrue(reply.json["ok"])
         self.assertEqual(len(reply.json["result"]["classes"]), 4)
+        self.assertIn("같은 이름의 폴더가 있습니다", reply.json["save_error"])
         lines = [l for l in self.server.stdout().splitlines() if l.startswith("[Save Config")]
         self.assertEqual(len(lines), 1)
         self.assertTrue(lines[0].startswith("[Save Config Exception] sep_config.json"))
         state = self.server.get("/api/init").json
-        self.assertEqual((state["num_classes"], len(state["result"]["classes"])), (2, 2))
+        self.assertEqual((state["num_classes"], len(state["result"]["classes"])), (4, 4))
+        self.assertEqual(state["save_error"], reply.json["save_error"])
+
+        os.rmdir(self.server.file("sep_config.json"))
+        reply = self.server.post("/api/undo", {})  # any change saves everything again
+        self.assertNotIn("save_error", reply.json)
+        self.assertNotIn("save_error", self.server.get("/api/init").json)
+        self.server.restart()
+        self.assertEqual(self.server.get("/api/init").json["num_classes"], 4)
 
 
 class KillTest(ServerTestCase):

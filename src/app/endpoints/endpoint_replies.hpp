@@ -4,11 +4,16 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/http/failure_report.hpp"
 #include "app/http/request.hpp"
 #include "core/value.hpp"
+#include "json/json_writer.hpp"
 
 namespace hakgeup {
 
@@ -17,6 +22,20 @@ inline constexpr const char* BODY_NOT_AN_OBJECT =
 
 // For a change of the class lists asked for while there are none.
 inline constexpr const char* NO_ASSIGNMENT = "배정 결과가 없습니다. 먼저 반 배정을 실행하세요.";
+
+// The member of every reply under the state lock while the state files lag
+// behind the working state: why the last save failed, in Korean.
+inline constexpr const char* SAVE_ERROR = "save_error";
+
+// The members that a reply put together in wire form adds for the state
+// (init, the roster load): "save_error" while the state files lag behind.
+inline void add_save_error_member(
+    std::vector<std::pair<std::string_view, std::string_view>>& members, std::string& text,
+    const std::optional<std::string>& error) {
+  if (!error) return;
+  append_wire_text(text, *error);
+  members.emplace_back(SAVE_ERROR, text);
+}
 
 // {"ok": true}
 inline Json ok_reply() {

@@ -63,20 +63,25 @@ Reply api_load_excel(Service& service, Request& request) {
           : _ask_open_file(service.main_window, "학생기초자료 엑셀 파일 선택",
                            {{"Excel Files", "*.xlsx"}}, start_folder(service));
   if (!path) return refusal("파일을 선택하지 않았습니다.");
-  return reply_or_refusal(
-      "api_load_excel", "엑셀 파일을 읽지 못했습니다: " + *path, [&]() -> Reply {
-        std::vector<Record> roster = read_student_excel(*path);
-        if (roster.empty()) return refusal("엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
-        State& state = service.state;
-        state.replace_roster(*path, std::move(roster));
-        std::string filename;
-        append_wire_text(filename, path_file_name(*path));
-        std::string reply;
-        append_wire_object(reply, {{"ok", "true"},
-                                   {"data", service.wire_texts.roster(state.student_list())},
-                                   {"filename", filename}});
-        return Reply::in_wire_form(std::move(reply));
-      });
+  return reply_or_refusal("api_load_excel", "엑셀 파일을 읽지 못했습니다: " + *path,
+                          [&]() -> Reply {
+                            std::vector<Record> roster = read_student_excel(*path);
+                            if (roster.empty())
+                              return refusal("엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
+                            State& state = service.state;
+                            state.replace_roster(*path, std::move(roster));
+                            std::string filename;
+                            append_wire_text(filename, path_file_name(*path));
+                            std::vector<std::pair<std::string_view, std::string_view>> members = {
+                                {"ok", "true"},
+                                {"data", service.wire_texts.roster(state.student_list())},
+                                {"filename", filename}};
+                            std::string save_error;
+                            add_save_error_member(members, save_error, state.save_error());
+                            std::string reply;
+                            append_wire_object(reply, std::move(members));
+                            return Reply::in_wire_form(std::move(reply));
+                          });
 }
 
 Json api_download_template(Service& service, Request&) {

@@ -241,7 +241,10 @@ std::string run_handler(Service& service, const Route& route, Request& request) 
   if (!route.takes_state_lock) return reply_of(service, route, request).wire_text();
   // Held until the reply text is made: replies hold parts of the working state.
   std::lock_guard lock(service.state_lock);
-  return reply_of(service, route, request).wire_text();
+  Reply reply = reply_of(service, route, request);
+  // While the state files lag behind the working state, every reply says why.
+  if (const auto& error = service.state.save_error()) reply.add_member(SAVE_ERROR, *error);
+  return std::move(reply).wire_text();
 }
 
 void answer(Service& service, const httplib::Request& req, httplib::Response& res) {

@@ -23,6 +23,13 @@ class Reply {
     return Reply(WireText{std::move(value_text)});
   }
 
+  // Adds a member to a reply that is an object value. A reply in wire form is
+  // left as it is: its handler writes all of its members itself.
+  void add_member(const std::string& name, Json value) {
+    Json* object = std::get_if<Json>(&reply_);
+    if (object && object->is_object()) (*object)[name] = std::move(value);
+  }
+
   // The reply's wire text, final line feed included.
   std::string wire_text() && {
     if (auto* value = std::get_if<Json>(&reply_)) return to_wire_text(*value);

@@ -138,14 +138,22 @@ Reply api_init(Service& service, Request&) {
   const std::string sep_data = wire(state.sep_data());
   const std::string join_data = wire(state.join_data());
   const std::string num_classes = wire(state.num_classes());
+  std::vector<std::pair<std::string_view, std::string_view>> members = {
+      {"sep_data", sep_data},
+      {"join_data", join_data},
+      {"student_list", service.wire_texts.roster(state.student_list())},
+      {"num_classes", num_classes},
+      {"filename", filename},
+      {"result", state.class_data().empty() ? std::string_view("null")
+                                            : std::string_view(service.wire_texts.result(state))}};
+  // What the reading of the state files set aside since the page last asked.
+  const std::vector<std::string> notices = state.take_file_notices();
+  const std::string file_notices = wire(notices);
+  if (!notices.empty()) members.emplace_back("file_notices", file_notices);
+  std::string save_error;
+  add_save_error_member(members, save_error, state.save_error());
   std::string reply;
-  append_wire_object(
-      reply, {{"sep_data", sep_data},
-              {"join_data", join_data},
-              {"student_list", service.wire_texts.roster(state.student_list())},
-              {"num_classes", num_classes},
-              {"filename", filename},
-              {"result", state.class_data().empty() ? "null" : service.wire_texts.result(state)}});
+  append_wire_object(reply, std::move(members));
   return Reply::in_wire_form(std::move(reply));
 }
 

@@ -9,9 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <random>
-#include <stdexcept>
+#include <system_error>
 #include <vector>
 
 namespace hakgeup {
@@ -19,8 +18,7 @@ namespace hakgeup {
 namespace {
 
 [[noreturn]] void fail(const std::filesystem::path& path, const char* action, int error) {
-  throw std::runtime_error(path.filename().string() + ": " + action + " (" + std::strerror(error) +
-                           ")");
+  throw std::system_error(error, std::generic_category(), path.filename().string() + ": " + action);
 }
 
 // Writes every byte of `pieces`, a few large writes at a time. Returns 0 or
@@ -134,12 +132,20 @@ void replace_file(const std::filesystem::path& path, std::span<const std::string
   if (const int error = sync_folder_of(path)) fail(path, "cannot sync its folder", error);
 }
 
+bool file_is_current(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
+  return is_private_file(path) && file_holds(path, pieces);
+}
+
 void update_file(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
-  if (!is_private_file(path) || !file_holds(path, pieces)) replace_file(path, pieces);
+  if (!file_is_current(path, pieces)) replace_file(path, pieces);
 }
 
 void remove_file(const std::filesystem::path& path) {
-  if (::unlink(path.c_str()) == 0) sync_folder_of(path);
+  if (::unlink(path.c_str()) != 0) {
+    if (errno == ENOENT) return;
+    fail(path, "cannot delete the file", errno);
+  }
+  if (const int error = sync_folder_of(path)) fail(path, "cannot sync its folder", error);
 }
 
 namespace {
@@ -157,10 +163,12 @@ ssize_t read_some(int fd, char* into, size_t size) {
   return static_cast<ssize_t>(have);
 }
 
-// An open regular file, closed at the end of the scope.
+// An open regular file, closed at the end of the scope. Opened without
+// waiting, so that a FIFO or a device at the name never blocks the caller;
+// anything but a regular file is closed again at once.
 struct RegularFile {
   explicit RegularFile(const std::filesystem::path& path)
-      : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+      : fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
     struct stat info {};
     if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
       ::close(fd);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <fstream>
 #include <random>
-#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -18,8 +17,8 @@ namespace hakgeup {
 namespace {
 
 [[noreturn]] void fail(const std::filesystem::path& path, const char* action, DWORD error) {
-  throw std::runtime_error(path.filename().string() + ": " + action + " (" +
-                           std::system_category().message(static_cast<int>(error)) + ")");
+  throw std::system_error(static_cast<int>(error), std::system_category(),
+                          path.filename().string() + ": " + action);
 }
 
 // A file created under a fresh name beside the file it will replace: the
@@ -100,12 +99,18 @@ void replace_file(const std::filesystem::path& path, std::span<const std::string
   if (const DWORD error = temporary.rename_to(path)) fail(path, "cannot replace the file", error);
 }
 
+bool file_is_current(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
+  return is_plain_file(path) && file_holds(path, pieces);
+}
+
 void update_file(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
-  if (!is_plain_file(path) || !file_holds(path, pieces)) replace_file(path, pieces);
+  if (!file_is_current(path, pieces)) replace_file(path, pieces);
 }
 
 void remove_file(const std::filesystem::path& path) {
-  ::DeleteFileW(path.c_str());
+  if (::DeleteFileW(path.c_str())) return;
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND) fail(path, "cannot delete the file", error);
 }
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& path, size_t max_bytes) {

@@ -32,7 +32,7 @@ void State::replace_roster(std::string path, std::vector<Record> roster) {
   full_result_ = Json::array();
   history_.clear();
   redo_.clear();
-  save_configs(*this);
+  save();
 }
 
 Json State::assign(const std::vector<Record>& roster, int64_t classes, bool replaces_roster) {
@@ -116,17 +116,25 @@ std::vector<Record> State::hand_moved_students() const {
 
 void State::replace_group_list(GroupListKind kind, Json entries) {
   group_list_field(kind) = std::move(entries);
-  save_configs(*this);
+  save();
 }
 
 void State::clear_group_lists() {
   sep_data_ = Json::array();
   join_data_ = Json::array();
-  save_configs(*this);
+  save();
 }
 
 void State::reload() {
-  load_configs(*this);
+  if (!save_error_) load_configs(*this);
+}
+
+void State::add_file_notice(std::string notice) {
+  file_notices_.push_back(std::move(notice));
+}
+
+std::vector<std::string> State::take_file_notices() {
+  return std::exchange(file_notices_, {});
 }
 
 void State::restore_group_list(GroupListKind kind, Json entries) {
@@ -167,8 +175,12 @@ Json State::rebuild() {
 
 Json State::rebuilt_and_saved() {
   Json result = rebuild();
-  save_configs(*this);
+  save();
   return result;
+}
+
+void State::save() {
+  save_error_ = save_configs(*this);
 }
 
 }  // namespace hakgeup

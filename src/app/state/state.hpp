@@ -32,11 +32,11 @@ struct StoredAssignment {
 };
 
 // The fields are read by name and changed only by the operations below. Each
-// operation that changes the state writes the state files before it returns
-// (save_configs: a failed write is reported and not passed on); restoring the
-// state from its files writes nothing. The class lists are always in name
-// order and full_result holds their result rows. An operation that returns
-// Json returns the assignment result of the class lists it leaves.
+// operation that changes the state writes the state files before it returns;
+// a failed write leaves the change in memory and is kept as save_error until
+// a later save succeeds. Restoring the state from its files writes nothing. The class lists are
+// always in name order and full_result holds their result rows. An operation that returns Json
+// returns the assignment result of the class lists it leaves.
 class State {
  public:
   const std::optional<std::string>& file_path() const { return file_path_; }
@@ -106,8 +106,20 @@ class State {
   void clear_group_lists();
 
   // Reads the state files again (load_configs): every file changed since this
-  // state last wrote or read it replaces its fields.
+  // state last wrote or read it replaces its fields. While the state holds
+  // changes that the files do not (save_error), nothing is read: the files
+  // would take them back.
   void reload();
+
+  // Why the last save failed, in Korean, while memory holds changes that the
+  // state files do not; nullopt once a save succeeded.
+  const std::optional<std::string>& save_error() const { return save_error_; }
+
+  // What the reading of the state files set aside, in Korean, since the
+  // page was last told: add_file_notice keeps a notice, take_file_notices
+  // hands them over once.
+  void add_file_notice(std::string notice);
+  std::vector<std::string> take_file_notices();
 
   // Restoring the state from its files (load_configs), and tests building a
   // state: the fields as the file holds them, nothing written. A restored
@@ -126,6 +138,8 @@ class State {
   Json rebuild();
   // The rebuild, then the state files written.
   Json rebuilt_and_saved();
+  // Writes the state files and keeps the outcome in save_error.
+  void save();
 
   std::optional<std::string> file_path_;  // roster workbook last opened, as the dialog gave it
   int64_t num_classes_ = 0;
@@ -143,6 +157,9 @@ class State {
     Classes after;
   };
   std::vector<UndoneChange> redo_;  // newest undo last
+
+  std::optional<std::string> save_error_;  // the failure of the last save
+  std::vector<std::string> file_notices_;  // not yet handed to the page
 };
 
 }  // namespace hakgeup

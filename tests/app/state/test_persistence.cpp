@@ -1,6 +1,7 @@
 #include "app/state/persistence.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -103,8 +104,13 @@ TEST(SaveConfigs, AFailedWriteIsReportedOnStandardOutputAndStopsTheSave) {
   std::filesystem::create_directory(CONFIG_JOIN);  // cannot be replaced by a file
   write_text(CONFIG_ASSIGN, "older assignment");
   ::testing::internal::CaptureStdout();
-  save_configs(State{});
+  const std::optional<std::string> failure = save_configs(State{});
   const std::string output = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(failure);
+  EXPECT_TRUE(
+      failure->starts_with("작업 내용이 저장되지 않았습니다: 같은 이름의 폴더가 있습니다 (" +
+                           folder.path().string() + "/join_config.json)."))
+      << *failure;
   EXPECT_TRUE(output.starts_with("[Save Config Exception] join_config.json")) << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
   EXPECT_EQ(read_text(CONFIG_SEP), "[]");
@@ -171,7 +177,19 @@ State busy_state() {
   return state;
 }
 
-TEST(LoadConfigs, AppliesReadableFilesOfTheirKindAndSkipsTheRest) {
+// The files beside `name` that it was set aside as.
+std::vector<std::string> set_aside_as(const std::string& name) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string file = entry.path().filename().string();
+    if (file.starts_with(name + ".읽을수없음-")) names.push_back(file);
+  }
+  return names;
+}
+
+// A file that can be used is applied and stays; one that cannot is set aside
+// whole, never read in part, and the state is told.
+TEST(LoadConfigs, AppliesUsableFilesOfTheirKindAndSetsTheRestAside) {
   const std::string KEPT = "sep=[{\"그룹\":9}] path=old.xlsx students=1 num=7 classes=1 history=1";
   ASSERT_EQ(describe(busy_state()), KEPT);
   struct Case {
@@ -182,11 +200,15 @@ TEST(LoadConfigs, AppliesReadableFilesOfTheirKindAndSkipsTheRest) {
   const Case cases[] = {
       {CONFIG_SEP, "[{\"그룹\": 2}]",
        "sep=[{\"그룹\":2}] path=old.xlsx students=1 num=7 classes=1 history=1"},
-      {CONFIG_SEP, "[{\"그룹\": 2}", KEPT},  // not JSON
-      {CONFIG_SEP, "\xEF\xBB\xBF[]", KEPT},  // byte-order mark
-      {CONFIG_SEP, "[\"\xFF\"]", KEPT},      // not UTF-8
-      {CONFIG_SEP, "{}", KEPT},              // not a list
-      {CONFIG_SEP, "[1, 2]", KEPT},          // entries not objects
+      // A byte-order mark, as Notepad writes it.
+      {CONFIG_SEP, "\xEF\xBB\xBF[{\"그룹\": 2}]",
+       "sep=[{\"그룹\":2}] path=old.xlsx students=1 num=7 classes=1 history=1"},
+      {CONFIG_SEP, "[{\"그룹\": 2}", KEPT},    // not JSON
+      {CONFIG_SEP, "[{\"그룹\": 2},]", KEPT},  // a trailing comma
+      {CONFIG_SEP, "\xEF\xBB\xBF\xEF\xBB\xBF[]", KEPT},
+      {CONFIG_SEP, "[\"\xFF\"]", KEPT},  // not UTF-8
+      {CONFIG_SEP, "{}", KEPT},          // not a list
+      {CONFIG_SEP, "[1, 2]", KEPT},      // entries not objects
       {CONFIG_STUDENT, "{\"student_list\": []}",
        "sep=[{\"그룹\":9}] path=<null> students=0 num=7 classes=1 history=1"},
       {CONFIG_STUDENT, "{\"file_path\": \"a.xlsx\"}",
@@ -196,6 +218,8 @@ TEST(LoadConfigs, AppliesReadableFilesOfTheirKindAndSkipsTheRest) {
       {CONFIG_STUDENT, "{\"student_list\": [[]]}", KEPT},
       {CONFIG_ASSIGN, "{}",
        "sep=[{\"그룹\":9}] path=old.xlsx students=1 num=0 classes=0 history=0"},
+      {CONFIG_ASSIGN, "\xEF\xBB\xBF{}",
+       "sep=[{\"그룹\":9}] path=old.xlsx students=1 num=0 classes=0 history=0"},
       {CONFIG_ASSIGN, "[]", KEPT},
       {CONFIG_ASSIGN, "{\"class_data\": [{}]}", KEPT},
       {CONFIG_ASSIGN, "{\"num_classes\": \"3\"}", KEPT},
@@ -204,12 +228,23 @@ TEST(LoadConfigs, AppliesReadableFilesOfTheirKindAndSkipsTheRest) {
        "{\"num_classes\": 2, \"class_data\": [[{\"이름\": \"가\"}], []], \"history\": [[[], []], "
        "[[], [{\"이름\": \"가\"}]]]}",
        "sep=[{\"그룹\":9}] path=old.xlsx students=1 num=2 classes=2 history=2"},
-      // A number of classes apart from the class lists, in the assignment or in a snapshot.
-      {CONFIG_ASSIGN, "{\"num_classes\": 4}", KEPT},
+      // A number of classes apart from the class lists loads as it is.
+      {CONFIG_ASSIGN, "{\"num_classes\": 4}",
+       "sep=[{\"그룹\":9}] path=old.xlsx students=1 num=4 classes=0 history=0"},
+      {CONFIG_ASSIGN, "{\"class_data\": [[]]}",
+       "sep=[{\"그룹\":9}] path=old.xlsx students=1 num=0 classes=1 history=0"},
+      {CONFIG_ASSIGN, "{\"num_classes\": 1, \"class_data\": [[]], \"history\": [[[], []]]}",
+       "sep=[{\"그룹\":9}] path=old.xlsx students=1 num=1 classes=1 history=1"},
+      // ... unless no assignment asks for so many, or for fewer than none.
       {CONFIG_ASSIGN, "{\"num_classes\": 1000000000000, \"class_data\": [[]]}", KEPT},
       {CONFIG_ASSIGN, "{\"num_classes\": -1, \"class_data\": [[]]}", KEPT},
-      {CONFIG_ASSIGN, "{\"num_classes\": 1, \"class_data\": [[]], \"history\": [[[], []]]}", KEPT},
-      {CONFIG_ASSIGN, "{\"class_data\": [[]]}", KEPT},
+      // A student record that no class can hold, now or in the undo history.
+      {CONFIG_ASSIGN, "{\"class_data\": [[{\"이름\": \"가\", \"성적\": NaN}]]}", KEPT},
+      {CONFIG_ASSIGN, "{\"class_data\": [[{\"이름\": \"가\", \"성적\": Infinity}]]}", KEPT},
+      {CONFIG_ASSIGN, "{\"class_data\": [[{\"이름\": \"가\", \"성적\": \"많음\"}]]}", KEPT},
+      {CONFIG_ASSIGN, "{\"class_data\": [[{\"이름\": \"가\", \"성적\": {\"국어\": 90}}]]}", KEPT},
+      {CONFIG_ASSIGN, "{\"class_data\": [[{\"반\": -Infinity, \"이름\": \"가\"}]]}", KEPT},
+      {CONFIG_ASSIGN, "{\"class_data\": [[]], \"history\": [[[{\"성적\": \"많음\"}]]]}", KEPT},
       // Group entries hold plain values only.
       {CONFIG_SEP, "[{\"그룹\": 2, \"반\": null, \"이름\": true, \"번호\": 1.5}]",
        "sep=[{\"그룹\":2,\"반\":null,\"이름\":true,\"번호\":1.5}] path=old.xlsx students=1 num=7 "
@@ -222,8 +257,91 @@ TEST(LoadConfigs, AppliesReadableFilesOfTheirKindAndSkipsTheRest) {
     write_text(c.file, c.text);
     State state = busy_state();
     load_configs(state);
+    const bool unusable = c.expected == KEPT;
     EXPECT_EQ(describe(state), c.expected) << c.file << ": " << c.text;
+    EXPECT_EQ(std::filesystem::exists(c.file), !unusable) << c.text;
+    const std::vector<std::string> aside = set_aside_as(c.file);
+    ASSERT_EQ(aside.size(), unusable ? 1u : 0u) << c.text;
+    if (unusable) {
+      EXPECT_EQ(read_text(aside[0]), c.text);
+    }
+    EXPECT_EQ(state.take_file_notices().size(), unusable ? 1u : 0u) << c.text;
   }
+}
+
+// The teacher reads what was set aside, as what, and why.
+TEST(LoadConfigs, TellsWhatWasSetAsideAndWhy) {
+  ScratchFolder folder;
+  write_text(CONFIG_SEP, "[{\"그룹\": 1},]");
+  write_text(CONFIG_ASSIGN, "{\"class_data\": [[{\"이름\": \"가\", \"성적\": \"많음\"}]]}");
+  write_text(CONFIG_SEP + std::string(".읽을수없음-") + "20261216-101500", "earlier");
+  State state;
+  load_configs(state);
+  const std::vector<std::string> notices = state.take_file_notices();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_TRUE(
+      notices[0].starts_with("분리 그룹 파일(sep_config.json)을 읽을 수 없어 "
+                             "sep_config.json.읽을수없음-"))
+      << notices[0];
+  EXPECT_NE(notices[0].find("(으)로 옮겨 두었습니다. JSON 텍스트를 읽을 수 없습니다"),
+            std::string::npos)
+      << notices[0];
+  EXPECT_NE(notices[1].find("쓸 수 없는 학생 정보가 있습니다. 성적 값이 숫자가 아닙니다: '많음'"),
+            std::string::npos)
+      << notices[1];
+  EXPECT_EQ(set_aside_as(CONFIG_SEP).size(), 2u);  // the earlier one stays
+  EXPECT_TRUE(state.take_file_notices().empty());  // told once
+  // The next save writes fresh files beside the ones set aside.
+  EXPECT_EQ(save_configs(state), std::nullopt);
+  EXPECT_EQ(read_text(CONFIG_SEP), "[]");
+  EXPECT_EQ(set_aside_as(CONFIG_ASSIGN).size(), 1u);
+}
+
+// A value far larger in memory than its text is refused before it takes all
+// memory, as a file that cannot be read.
+TEST(LoadConfigs, SetsAsideAFileThatWouldTakeTooMuchMemory) {
+  ScratchFolder folder;
+  std::string empty_entries = "[";
+  for (int i = 0; i < 100000; ++i) empty_entries += "{},";
+  empty_entries += "{}]";
+  write_text(CONFIG_SEP, empty_entries);
+  State state;
+  load_configs(state);
+  EXPECT_TRUE(state.sep_data().empty());
+  ASSERT_EQ(set_aside_as(CONFIG_SEP).size(), 1u);
+  const std::vector<std::string> notices = state.take_file_notices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("메모리가 너무 많이 듭니다"), std::string::npos) << notices[0];
+}
+
+// A FIFO, or a link to one, where a state file belongs is never opened for
+// reading (which would wait for a writer forever) and never set aside.
+TEST(LoadConfigs, PassesOverWhatIsNotARegularFile) {
+  ScratchFolder folder;
+  ASSERT_EQ(::mkfifo(CONFIG_SEP, 0600), 0);
+  std::filesystem::create_symlink(CONFIG_SEP, CONFIG_STUDENT);
+  std::filesystem::create_directory(CONFIG_ASSIGN);
+  State state = busy_state();
+  load_configs(state);
+  EXPECT_EQ(describe(state), describe(busy_state()));
+  EXPECT_TRUE(state.take_file_notices().empty());
+  EXPECT_TRUE(std::filesystem::is_fifo(CONFIG_SEP));
+}
+
+// A kill in the middle of a save leaves a temporary beside a state file; the
+// next start deletes those of the state files, and nothing else.
+TEST(RemoveLeftoverTemporaries, DeletesOnlyTheStateFilesOwnTemporaries) {
+  ScratchFolder folder;
+  const std::vector<std::string> leftovers = {".sep_config.json.Ab3xYz",
+                                              ".assign_result_cache.json.000000"};
+  const std::vector<std::string> others = {".sep_config.json.Ab3xY", ".sep_config.json.Ab3xYz1",
+                                           ".notes.json.Ab3xYz", "sep_config.json.Ab3xYz",
+                                           ".sep_config.json.Ab-xYz"};
+  for (const std::string& name : leftovers) write_text(name, "cut off");
+  for (const std::string& name : others) write_text(name, "kept");
+  remove_leftover_temporaries();
+  for (const std::string& name : leftovers) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(name)) << name;
 }
 
 // A reload of the bytes last written takes the written values; any other
