@@ -10,7 +10,7 @@ const path = require("node:path");
 const { after, before, test } = require("node:test");
 
 const { open_browser } = require("./support/browser.js");
-const { expect_toast, screenshot, settled } = require("./support/page_checks.js");
+const { clear_toasts, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { Server } = require("./support/server.js");
 
 const STUDENT = { 반: 1, 번호: 1, 이름: "김철수", 성별: "남", 성적: 90 };
@@ -47,7 +47,7 @@ test("files that cannot be read are set aside, and the page names each with its 
   const notices = await page.locator(".toast-problem .toast-text").allTextContents();
   assert.equal(notices.length, 2, notices.join("\n"));
   assert.match(notices[0], /^분리 그룹 파일\(sep_config\.json\)을 읽을 수 없어 sep_config\.json\.읽을수없음-\d{8}-\d{6}\(으\)로 옮겨 두었습니다\. JSON/);
-  assert.match(notices[1], /^반 배정 결과 파일\(assign_result_cache\.json\)을 읽을 수 없어 .*성적 값이 숫자가 아닙니다: 'NaN'/);
+  assert.match(notices[1], /^반 배정 결과 파일\(assign_result_cache\.json\)을 읽을 수 없어 .*성적 값이 숫자가 아닙니다: 'nan'/);
   await screenshot(page, "state_files_set_aside");
   assert.match(await status_line(), /학생 1명/);
   const files = work_files();
@@ -65,10 +65,12 @@ test("a save that fails is said at once and marked until a later save succeeds",
   // A folder where the join list's file belongs: no file can replace it.
   fs.rmSync(path.join(server.workdir, "join_config.json"), { force: true });
   fs.mkdirSync(path.join(server.workdir, "join_config.json"));
-  await page.locator("[data-action=load-trial]").click();
-  await expect_toast(page, "작업 내용이 저장되지 않았습니다: 같은 이름의 폴더가 있습니다");
+  await page.locator(".file-box [data-action=load-trial]").click();
+  await page.locator(".toast-text", { hasText: "작업 내용이 저장되지 않았습니다: 같은 이름의 폴더가 있습니다" }).waitFor();
+  await drawn(page);
   assert.match(await status_line(), /저장되지 않음/);
   await screenshot(page, "state_files_unsaved");
+  await clear_toasts(page);
 
   // A reload keeps the work in memory and the mark with it.
   await page.reload();
@@ -76,7 +78,7 @@ test("a save that fails is said at once and marked until a later save succeeds",
   assert.match(await status_line(), /저장되지 않음.*학생 100명/);
 
   fs.rmdirSync(path.join(server.workdir, "join_config.json"));
-  await page.locator("[data-action=load-trial]").click();
+  await page.locator(".file-box [data-action=load-trial]").click();
   await expect_toast(page, "작업 내용을 다시 저장했습니다.");
   assert.doesNotMatch(await status_line(), /저장되지 않음/);
   assert.ok(fs.statSync(path.join(server.workdir, "join_config.json")).isFile());

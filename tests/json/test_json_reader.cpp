@@ -147,5 +147,25 @@ TEST(ParseJson, NestingIsBounded) {
   EXPECT_THROW(parse_json(objects), JsonSyntaxError);
 }
 
+// The memory a value takes is counted as it is read: many small containers
+// and long texts alike stop the reading once past the allowance.
+TEST(ParseJson, StopsWhenTheValueWouldTakeMoreMemoryThanAllowed) {
+  std::string empty_objects = "[";
+  for (int i = 0; i < 10000; ++i) empty_objects += "{},";
+  empty_objects += "{}]";
+  EXPECT_THROW(parse_json(empty_objects, empty_objects.size() * 4), JsonTooLarge);
+  EXPECT_EQ(parse_json(empty_objects, empty_objects.size() * 100).size(), 10001u);
+
+  const std::string long_text = "[\"" + std::string(100000, 'a') + "\"]";
+  EXPECT_THROW(parse_json(long_text, 50000), JsonTooLarge);
+  EXPECT_EQ(parse_json(long_text, 300000)[0].get_ref<const std::string&>().size(), 100000u);
+
+  std::string wide_object = "{";
+  for (int i = 0; i < 1000; ++i) wide_object += "\"member" + std::to_string(i) + "\": 1,";
+  wide_object += "\"last\": 1}";
+  EXPECT_THROW(parse_json(wide_object, wide_object.size()), JsonTooLarge);
+  EXPECT_EQ(parse_json(wide_object).size(), 1001u);
+}
+
 }  // namespace
 }  // namespace hakgeup
