@@ -139,8 +139,8 @@ def sparse_file(path, size):
 
 
 class HostileStateFilesTest(ServerTestCase):
-    """Each kind of hostile state file, loaded at a restart: the file is
-    skipped like any unreadable one, and init answers."""
+    """Each kind of hostile state file, loaded at a restart: the file is set
+    aside like any unreadable one, and init answers."""
 
     def restart_with(self, **files):
         self.server.stop()
@@ -170,15 +170,20 @@ class HostileStateFilesTest(ServerTestCase):
             "class count apart from the class lists": dict(
                 assign_result_cache=lambda p: write_assignment_cache(
                     p.parent, classes, num_classes=10 ** 12)),
-            "snapshot of another class count": dict(
-                assign_result_cache=lambda p: write_assignment_cache(
-                    p.parent, classes, history=[classes, [ROSTER]])),
         }
         for kind, files in cases.items():
             with self.subTest(kind=kind):
                 state = self.restart_with(**files)
                 self.assertEqual((state["sep_data"], state["join_data"], state["student_list"],
                                   state["num_classes"], state["result"]), ([], [], [], 0, None))
+
+        # A snapshot of another class count loads as it is, and undo brings it back.
+        state = self.restart_with(
+            assign_result_cache=lambda p: write_assignment_cache(
+                p.parent, classes, history=[classes, [ROSTER]]))
+        self.assertEqual((state["num_classes"], len(state["result"]["classes"])), (2, 2))
+        undone = self.server.post("/api/undo", {}).json
+        self.assertEqual((undone["remaining"], len(undone["result"]["classes"])), (1, 1))
 
         # The same assignment with its own class count loads; saving it writes
         # one sheet per class.

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -431,6 +432,8 @@ std::optional<std::string> save_configs(const State& state) {
       held_back.set_aside_if_held(CONFIG_ASSIGN);
       remove_file(CONFIG_ASSIGN);
     }
+  } catch (const std::bad_alloc&) {
+    throw;  // not a fault of the files: the operation fails, and init reads the files back
   } catch (const std::exception& failure) {
     std::cout << "[Save Config Exception] " << failure.what() << std::endl;
     return save_failure_message(writing, failure);

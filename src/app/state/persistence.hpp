@@ -16,7 +16,7 @@ inline constexpr const char* CONFIG_ASSIGN = "assign_result_cache.json";
 // Writes the state files. A failure stops the save: it prints
 // "[Save Config Exception] {text}" on standard output and is returned as the
 // message a teacher reads, in Korean, of what was not saved and why; nullopt
-// when every file was written.
+// when every file was written. Only running out of memory is passed on.
 std::optional<std::string> save_configs(const State& state);
 
 // Replaces the fields of `state` by the content of every state file that exists
