@@ -191,6 +191,10 @@ class SpecialFilesTest(ServerTestCase):
         self.assertTrue(self.server.post("/api/sep_data", []).json["ok"])
         self.assertEqual(self.server.read_file("sep_config.json"), b"[]")
         self.assertEqual(self.server.read_file("join_config.json"), b"[]")
+        # A FIFO that appears while the service runs holds up no request.
+        os.mkfifo(self.server.file("student_cache.json"))
+        self.assertEqual(self.server.get("/api/init").status, 200)
+        self.assertEqual(self.server.get("/api/verify").status, 200)
 
 
 class RestartTest(ServerTestCase):
