@@ -4,6 +4,7 @@ the load rules, restarts, failed saves and a kill in the middle of saves."""
 import json
 import os
 import random
+import subprocess
 import threading
 import time
 import unittest
@@ -195,6 +196,37 @@ class SpecialFilesTest(ServerTestCase):
         os.mkfifo(self.server.file("student_cache.json"))
         self.assertEqual(self.server.get("/api/init").status, 200)
         self.assertEqual(self.server.get("/api/verify").status, 200)
+
+
+class HeldBackTest(ServerTestCase):
+    """An unreadable state file that cannot even be moved aside (it is
+    immutable) is never overwritten; once it can be moved, the next save sets
+    it aside and writes afresh."""
+
+    def prepare_workdir(self, workdir):
+        self.unreadable = workdir / "sep_config.json"
+        self.unreadable.write_bytes(b"[{,]")
+        if subprocess.run(["chattr", "+i", str(self.unreadable)], capture_output=True).returncode:
+            self.skipTest("this file system keeps no immutable files")
+        self.addCleanup(self.make_mutable)
+
+    def make_mutable(self):
+        subprocess.run(["chattr", "-i", str(self.unreadable)], check=True)
+
+    def test_it_is_never_overwritten_and_set_aside_once_it_can_be(self):
+        notices = self.server.get("/api/init").json["file_notices"]
+        self.assertTrue(notices[0].startswith(
+            "분리 그룹 파일(sep_config.json)을 읽을 수 없고 옆으로 옮기지도 못했습니다."), notices)
+        reply = self.server.post("/api/sep_data", [])
+        self.assertIn("작업 내용이 저장되지 않았습니다", reply.json["save_error"])
+        self.assertEqual(self.server.read_file("sep_config.json"), b"[{,]")
+
+        self.make_mutable()
+        reply = self.server.post("/api/sep_data", [])
+        self.assertNotIn("save_error", reply.json)
+        aside = set_aside(self.server, "sep_config.json")
+        self.assertEqual([self.server.read_file(name) for name in aside], [b"[{,]"])
+        self.assertEqual(self.server.read_file("sep_config.json"), b"[]")
 
 
 class RestartTest(ServerTestCase):
