@@ -91,6 +91,13 @@ class KnownCache {
     fields_ = std::move(fields);
   }
 
+  // The bytes last read or written when they stand for these fields.
+  std::optional<CacheText> text_for(const Fields& fields) const {
+    std::lock_guard lock(mutex_);
+    if (!fields_ || !(*fields_ == fields)) return std::nullopt;
+    return text_;
+  }
+
   // The fields when the file still holds the bytes last read or written,
   // compared without reading the whole file into memory.
   std::optional<Fields> fields_if_unchanged() const {
@@ -153,9 +160,14 @@ CacheText student_cache_text(const State& state) {
 // A new roster therefore goes in only after the old assignment cache has gone:
 // an end of the process between two writes never pairs a roster with the
 // classes of another.
+//
+// A roster is read once and then saved with every change of the groups or the
+// class lists: its text is written anew only when it is not the one known.
 void write_student_cache(const State& state, const char*& writing) {
   held_back.set_aside_if_held(CONFIG_STUDENT);
-  CacheText text = student_cache_text(state);
+  StoredRoster fields{state.file_path(), state.student_list()};
+  std::optional<CacheText> known = known_roster.text_for(fields);
+  CacheText text = known ? std::move(*known) : student_cache_text(state);
   if (!file_is_current(CONFIG_STUDENT, text.pieces())) {
     writing = CONFIG_ASSIGN;
     held_back.set_aside_if_held(CONFIG_ASSIGN);
@@ -163,7 +175,7 @@ void write_student_cache(const State& state, const char*& writing) {
     writing = CONFIG_STUDENT;
     replace_file(CONFIG_STUDENT, text.pieces());
   }
-  known_roster.remember(std::move(text), {state.file_path(), state.student_list()});
+  known_roster.remember(std::move(text), std::move(fields));
 }
 
 // The snapshots of the history are written from their kept texts, so a save

@@ -21,6 +21,8 @@ enum class GroupListKind { separation, join };
 struct StoredRoster {
   std::optional<std::string> file_path;
   std::vector<Record> student_list;
+
+  bool operator==(const StoredRoster&) const = default;
 };
 
 // The fields that the assignment cache holds. Its result rows are not among

@@ -80,6 +80,21 @@ TEST(SaveConfigs, WritesEachFileInTheStateFileTextForm) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 4);  // no temporaries
 }
 
+// A save that finds the roster as it last wrote it does not write its text
+// anew; a student cache edited or removed meanwhile is written again.
+TEST(SaveConfigs, WritesTheStudentCacheAgainWhenItWasEditedOrRemoved) {
+  ScratchFolder folder;
+  const State state = assigned_state();
+  save_configs(state);
+  const std::string written = read_text(CONFIG_STUDENT);
+  write_text(CONFIG_STUDENT, "edited");
+  save_configs(state);
+  EXPECT_EQ(read_text(CONFIG_STUDENT), written);
+  std::filesystem::remove(CONFIG_STUDENT);
+  save_configs(state);
+  EXPECT_EQ(read_text(CONFIG_STUDENT), written);
+}
+
 TEST(SaveConfigs, EmptyStateWritesOnlyTheGroupFiles) {
   ScratchFolder folder;
   save_configs(State{});
