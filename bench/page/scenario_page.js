@@ -5,7 +5,9 @@
 // actions inside the page; this script plans them and prints the table.
 //
 // Usage: node bench/page/scenario_page.js [build dir] [--engine=chromium|webkit] [--students=N]
-// (default: build, both engines, 1,000 and 10,000 students)
+//        [--acceleration=never|always|on-demand]
+// (default: build, both engines, 1,000 and 10,000 students, WebKitGTK painting
+// by the processor as the desktop window does)
 // Targets on 1,000 students: drag and undo median within 100 ms, load and
 // assign within 200 ms, no long task over 100 ms during a move. A missed
 // target is marked in the table; only a failed action fails the run.
@@ -58,7 +60,15 @@ async function open_chromium(server) {
 async function open_webkit(server) {
   const child = spawn(
     "xvfb-run",
-    ["-a", "-s", "-screen 0 1920x1080x24", "/usr/bin/python3", path.join(__dirname, "webkit_page.py"), server.page_url()],
+    [
+      "-a",
+      "-s",
+      "-screen 0 1920x1080x24",
+      "/usr/bin/python3",
+      path.join(__dirname, "webkit_page.py"),
+      server.page_url(),
+      OPTIONS.acceleration ?? "never",
+    ],
     { stdio: ["pipe", "pipe", "inherit"], env: { ...process.env, GDK_BACKEND: "x11", NO_AT_BRIDGE: "1" } },
   );
   const lines = readline.createInterface({ input: child.stdout })[Symbol.asyncIterator]();
@@ -71,7 +81,7 @@ async function open_webkit(server) {
   };
   await next_answer();
   return {
-    name: "WebKitGTK",
+    name: OPTIONS.acceleration ? `WebKitGTK (${OPTIONS.acceleration})` : "WebKitGTK",
     evaluate: (expression) => {
       child.stdin.write(`${JSON.stringify(expression)}\n`);
       return next_answer();

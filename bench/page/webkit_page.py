@@ -5,7 +5,9 @@ JSON on standard output: {"value": ...} or {"error": "..."}. The first answer,
 {"value": "loaded"}, says that the page has loaded. Runs on the display in
 DISPLAY; ends at the end of its input.
 
-Usage: webkit_page.py URL
+Usage: webkit_page.py URL [never|always|on-demand]
+The second argument is the view's hardware-acceleration policy; by default
+never, as the desktop program's window paints.
 """
 
 import json
@@ -25,13 +27,19 @@ def answer(reply):
     print(json.dumps(reply, ensure_ascii=False), flush=True)
 
 
-def main(url):
+POLICIES = {
+    "never": WebKit2.HardwareAccelerationPolicy.NEVER,
+    "always": WebKit2.HardwareAccelerationPolicy.ALWAYS,
+    "on-demand": WebKit2.HardwareAccelerationPolicy.ON_DEMAND,
+}
+
+
+def main(url, policy="never"):
     window = Gtk.Window()
     window.set_default_size(WIDTH, HEIGHT)
     window.set_decorated(False)
-    # Painted by the processor, as the desktop program's window is.
     settings = WebKit2.Settings()
-    settings.set_hardware_acceleration_policy(WebKit2.HardwareAccelerationPolicy.NEVER)
+    settings.set_hardware_acceleration_policy(POLICIES[policy])
     view = WebKit2.WebView.new_with_settings(settings)
     window.add(view)
     window.connect("destroy", Gtk.main_quit)
@@ -73,4 +81,4 @@ def main(url):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(*sys.argv[1:3])
