@@ -8,6 +8,7 @@ Prints "hakgeup ended with <status>" once the close request has ended it.
 
 import http.client
 import json
+import os
 import shutil
 import subprocess
 import sys
@@ -15,7 +16,6 @@ import time
 from pathlib import Path
 
 ROOT = Path(sys.argv[1])
-DISPLAY = ":97"
 XDG = "/tmp/hakgeup-xdg"
 WORK = ROOT / XDG.lstrip("/") / "hakgeup"
 # Mounts that a desktop program needs, made in a mount namespace of the
@@ -26,7 +26,7 @@ for place in proc dev tmp/.X11-unix; do mkdir -p "{ROOT}/$place"; done
 mount --bind /proc "{ROOT}/proc"
 mount --rbind /dev "{ROOT}/dev"
 mount --bind /tmp/.X11-unix "{ROOT}/tmp/.X11-unix"
-exec chroot "{ROOT}" /usr/bin/env -i HOME=/root XDG_DATA_HOME={XDG} DISPLAY={DISPLAY} \
+exec chroot "{ROOT}" /usr/bin/env -i HOME=/root XDG_DATA_HOME={XDG} DISPLAY="$1" \
   PATH=/usr/bin:/bin /usr/bin/hakgeup
 """
 
@@ -57,20 +57,33 @@ def wait_for_page(program):
     raise SystemExit("hakgeup did not serve its page within a minute")
 
 
+def start_display():
+    """Xvfb on a display number nobody uses, once it accepts clients: its
+    number and its process."""
+    read_end, write_end = os.pipe()
+    display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                "1366x768x24", "-nolisten", "tcp"],
+                               pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        raise SystemExit(f"Xvfb ended with {display.wait()} before it told its display")
+    return f":{number}", display
+
+
 def main():
     shutil.rmtree(ROOT / XDG.lstrip("/"), ignore_errors=True)
-    display = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
-                               stderr=subprocess.DEVNULL)
+    number, display = start_display()
     try:
-        time.sleep(1)
-        program = subprocess.Popen(["unshare", "--mount", "sh", "-c", START])
+        program = subprocess.Popen(["unshare", "--mount", "sh", "-c", START, "start", number])
         status, page = wait_for_page(program)
         installed_page = (ROOT / "usr/share/hakgeup/static/index.html").read_bytes()
         assert (status, page) == (200, installed_page), (status, page[:200])
-        entry = {"그룹": 1, "반": 1, "번호": 1, "이름": "김철수"}
-        status, reply = request("POST", "/api/sep_data/add", entry)
+        status, reply = request("POST", "/api/clear_all", {})
         assert status == 200 and json.loads(reply)["ok"], reply
-        assert (WORK / "sep_config.json").exists(), sorted(WORK.parent.rglob("*"))
+        for state_file in ("sep_config.json", "join_config.json"):
+            assert (WORK / state_file).exists(), sorted(WORK.parent.rglob("*"))
         request("POST", "/api/window/close", {})
         print(f"hakgeup ended with {program.wait(timeout=30)}")
     finally:

@@ -1,7 +1,9 @@
 #include "app/http/system_random.hpp"
 
-#include <bcrypt.h>
+// bcrypt.h needs the types windows.h declares.
 #include <windows.h>
+
+#include <bcrypt.h>
 
 #include <system_error>
 
