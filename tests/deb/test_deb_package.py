@@ -57,7 +57,7 @@ def ensure_chroot():
 
 class DebPackageTest(unittest.TestCase):
     def test_lintian_finds_no_error(self):
-        done = subprocess.run(["lintian", "--no-tag-display-limit", str(package())],
+        done = subprocess.run(["lintian", "--tag-display-limit", "0", str(package())],
                               capture_output=True, text=True, timeout=600)
         errors = [line for line in done.stdout.splitlines() if line.startswith("E:")]
         self.assertEqual(errors, [], done.stdout)

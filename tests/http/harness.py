@@ -405,8 +405,24 @@ def _prepare_child(open_files):
         resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))
 
 
+def _socket_holders(pid):
+    """The processes that may hold the sockets of server `pid`: the server
+    itself, and under wine the wineserver, which keeps every socket of the
+    programs it serves."""
+    if not ON_WINDOWS:
+        return [pid]
+    servers = []
+    for entry in os.listdir("/proc"):
+        try:
+            if entry.isdigit() and Path(f"/proc/{entry}/comm").read_text().startswith("wineserver"):
+                servers.append(int(entry))
+        except OSError:
+            pass
+    return [pid, *servers]
+
+
 def _listening_socket(pid):
-    """Whether process `pid` holds the socket listening on 127.0.0.1:7297."""
+    """Whether server `pid` holds the socket listening on 127.0.0.1:7297."""
     local = f"0100007F:{PORT:04X}"
     inodes = set()
     with open("/proc/net/tcp") as table:
@@ -416,15 +432,16 @@ def _listening_socket(pid):
                 inodes.add(f"socket:[{fields[9]}]")
     if not inodes:
         return False
-    try:
-        for fd in os.listdir(f"/proc/{pid}/fd"):
-            try:
-                if os.readlink(f"/proc/{pid}/fd/{fd}") in inodes:
-                    return True
-            except OSError:
-                pass
-    except OSError:
-        pass
+    for holder in _socket_holders(pid):
+        try:
+            for fd in os.listdir(f"/proc/{holder}/fd"):
+                try:
+                    if os.readlink(f"/proc/{holder}/fd/{fd}") in inodes:
+                        return True
+                except OSError:
+                    pass
+        except OSError:
+            pass
     return False
 
 

@@ -11,7 +11,7 @@ import sys
 import unittest
 
 from endpoint_fixtures import student, workdir_files
-from harness import HOST, PORT, REPO, TOKEN_FILE, ServerTestCase
+from harness import HOST, ON_WINDOWS, PORT, REPO, TOKEN_FILE, ServerTestCase
 from service_support import use_roster
 
 ROUTES_SOURCE = REPO / "src" / "app" / "endpoints" / "routes.cpp"
@@ -59,7 +59,8 @@ class TokenFileTest(ServerTestCase):
         for _ in range(2):
             token = self.server.read_file(TOKEN_FILE).decode("ascii")
             self.assertRegex(token, r"^[0-9a-f]{64}$")
-            self.assertEqual(os.stat(self.server.file(TOKEN_FILE)).st_mode & 0o777, 0o600)
+            if not ON_WINDOWS:  # on Windows the user's own folder keeps it private
+                self.assertEqual(os.stat(self.server.file(TOKEN_FILE)).st_mode & 0o777, 0o600)
             tokens.append(token)
             self.server.restart()
         self.assertNotEqual(tokens[0], tokens[1])

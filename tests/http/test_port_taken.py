@@ -9,7 +9,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from harness import HOST, PORT, PORT_LOCK, PORT_TAKEN, server_command
+from harness import HOST, ON_WINDOWS, PORT, PORT_LOCK, PORT_TAKEN, server_command
 
 
 class PortTakenTest(unittest.TestCase):
@@ -26,7 +26,7 @@ class PortTakenTest(unittest.TestCase):
         self.assertEqual(done.stderr.decode(),
                          f"학급편성 프로그램을 시작할 수 없습니다. {PORT_TAKEN}. 학급편성 프로그램이 "
                          f"이미 열려 있으면 그 창을 쓰고, 아니면 포트 {PORT}을 쓰는 프로그램을 닫은 "
-                         "뒤 다시 실행해 주세요.\n")
+                         "뒤 다시 실행해 주세요." + ("\r\n" if ON_WINDOWS else "\n"))
         self.assertEqual(list(workdir.iterdir()), [])
 
 

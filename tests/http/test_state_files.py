@@ -10,7 +10,7 @@ import time
 import unittest
 
 from endpoint_fixtures import student, write_state_file
-from harness import STATE_LINE_END, TOKEN_FILE, ServerTestCase
+from harness import ON_WINDOWS, STATE_LINE_END, TOKEN_FILE, ServerTestCase
 from service_support import STATE_FILES, assert_state_file_form, load_ordered, use_roster
 
 ROSTER = [student(c, n, f"학생{c}-{n}", "남" if n % 2 else "여", 60 + (7 * c + 3 * n) % 40)
@@ -75,7 +75,8 @@ class PrivacyTest(ServerTestCase):
         self.server.post("/api/move_student", {"name": result["classes"][0][0], "from": 1, "to": 2})
         private_files = (*STATE_FILES, TOKEN_FILE)
         for name in private_files:
-            self.assertEqual(os.stat(self.server.file(name)).st_mode & 0o777, 0o600, name)
+            if not ON_WINDOWS:  # on Windows the user's own folder keeps them private
+                self.assertEqual(os.stat(self.server.file(name)).st_mode & 0o777, 0o600, name)
         self.assertEqual(sorted(p.name for p in self.server.workdir.iterdir()),
                          sorted(private_files))
 
