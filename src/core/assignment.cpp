@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -239,17 +240,82 @@ class Engine {
 
 }  // namespace
 
-Classes run_assignment(const std::vector<Record>& student_list, int64_t num_classes,
-                       const Json& sep_data, const Json& join_data, std::ostream& diagnostics) {
-  if (num_classes <= 0) throw UserError("학급 수는 1 이상이어야 합니다.");
-  if (student_list.empty()) throw UserError("학생 명단이 없습니다.");
-  Engine engine(student_list, static_cast<size_t>(num_classes), diagnostics);
+namespace {
+
+// Checks the inputs and runs the placement phases; the balancing phases are
+// left to the caller.
+void place(Engine& engine, const Json& sep_data, const Json& join_data) {
   engine.place_join_groups(join_data);
   engine.place_separation_groups(sep_data);
   engine.place_everyone_else();
+}
+
+void check_inputs(const std::vector<Record>& student_list, int64_t num_classes) {
+  if (num_classes <= 0) throw UserError("학급 수는 1 이상이어야 합니다.");
+  if (student_list.empty()) throw UserError("학생 명단이 없습니다.");
+}
+
+void balance(Engine& engine) {
   engine.balance_headcount();
   engine.balance_scores();
+}
+
+// The engine's left-out students (in score order) in roster order.
+std::vector<LeftOutStudent> in_roster_order(const std::vector<Record>& student_list,
+                                            const std::vector<LeftOutStudent>& left_out) {
+  std::unordered_map<const Json*, LeftOutReason> reason_of;
+  for (const auto& [student, reason] : left_out) reason_of.emplace(student.get(), reason);
+  std::vector<LeftOutStudent> ordered;
+  for (const Record& student : student_list) {
+    const auto found = reason_of.find(student.get());
+    if (found != reason_of.end()) ordered.push_back({student, found->second});
+  }
+  return ordered;
+}
+
+std::string too_many_classes_text(int64_t classes, size_t roster_size, size_t left_out) {
+  const size_t placeable = roster_size - left_out;
+  if (placeable == 0) {
+    return "배정할 수 있는 학생이 없습니다. 명단의 학생 " + std::to_string(roster_size) +
+           "명 모두 성별이 '남'이나 '여'가 아니고 분리·통합 그룹에도 없습니다. "
+           "명단 파일의 성별을 '남' 또는 '여'로 고친 뒤 다시 불러오세요.";
+  }
+  const std::string count = std::to_string(placeable);
+  std::string students = "학생 수(" + count + "명)";
+  if (left_out > 0) {
+    students = "배정할 수 있는 학생 수(" + count + "명, 명단의 " + std::to_string(roster_size) +
+               "명 중 " + std::to_string(left_out) + "명은 어느 반에도 배정되지 않음)";
+  }
+  return "학급 수(" + std::to_string(classes) + "개)가 " + students + "보다 많습니다. " + count +
+         " 이하로 입력하세요.";
+}
+
+}  // namespace
+
+TooManyClassesError::TooManyClassesError(int64_t classes, size_t roster_size, size_t left_out)
+    : UserError(too_many_classes_text(classes, roster_size, left_out)),
+      placeable(roster_size - left_out) {}
+
+Classes run_assignment(const std::vector<Record>& student_list, int64_t num_classes,
+                       const Json& sep_data, const Json& join_data, std::ostream& diagnostics) {
+  check_inputs(student_list, num_classes);
+  Engine engine(student_list, static_cast<size_t>(num_classes), diagnostics);
+  place(engine, sep_data, join_data);
+  balance(engine);
   return engine.class_lists();
+}
+
+Assignment assign_students(const std::vector<Record>& student_list, int64_t num_classes,
+                           const Json& sep_data, const Json& join_data, std::ostream& diagnostics) {
+  check_inputs(student_list, num_classes);
+  Engine engine(student_list, static_cast<size_t>(num_classes), diagnostics);
+  place(engine, sep_data, join_data);
+  std::vector<LeftOutStudent> left_out = in_roster_order(student_list, engine.left_out());
+  if (static_cast<size_t>(num_classes) > student_list.size() - left_out.size()) {
+    throw TooManyClassesError(num_classes, student_list.size(), left_out.size());
+  }
+  balance(engine);
+  return {engine.class_lists(), std::move(left_out)};
 }
 
 std::vector<LeftOutStudent> left_out_students(const std::vector<Record>& student_list,
@@ -258,19 +324,8 @@ std::vector<LeftOutStudent> left_out_students(const std::vector<Record>& student
   // Who is placed does not depend on the number of classes: one class will do.
   std::ostream silent(nullptr);
   Engine engine(student_list, 1, silent);
-  engine.place_join_groups(join_data);
-  engine.place_separation_groups(sep_data);
-  engine.place_everyone_else();
-  std::unordered_map<const Json*, LeftOutReason> reason_of;
-  for (const LeftOutStudent& left_out : engine.left_out()) {
-    reason_of.emplace(left_out.student.get(), left_out.reason);
-  }
-  std::vector<LeftOutStudent> in_roster_order;
-  for (const Record& student : student_list) {
-    const auto found = reason_of.find(student.get());
-    if (found != reason_of.end()) in_roster_order.push_back({student, found->second});
-  }
-  return in_roster_order;
+  place(engine, sep_data, join_data);
+  return in_roster_order(student_list, engine.left_out());
 }
 
 }  // namespace hakgeup

@@ -2,6 +2,7 @@
 // become class lists by the five placement phases.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <vector>
@@ -34,5 +35,25 @@ struct LeftOutStudent {
 // nothing. Throws the score error and the norm error as run_assignment does.
 std::vector<LeftOutStudent> left_out_students(const std::vector<Record>& student_list,
                                               const Json& sep_data, const Json& join_data);
+
+// More classes asked for than there are students the engine places: some
+// classes would stay empty. The message names the numbers and what to do.
+class TooManyClassesError : public UserError {
+ public:
+  TooManyClassesError(int64_t classes, size_t roster_size, size_t left_out);
+  const size_t placeable;  // the students the engine places
+};
+
+struct Assignment {
+  Classes classes;
+  std::vector<LeftOutStudent> left_out;  // as left_out_students gives them
+};
+
+// run_assignment for a teacher's request: with the students it leaves out,
+// from the same run, and refusing more classes than students it places
+// (TooManyClassesError, before any balancing).
+Assignment assign_students(const std::vector<Record>& student_list, int64_t num_classes,
+                           const Json& sep_data, const Json& join_data,
+                           std::ostream& diagnostics = std::cout);
 
 }  // namespace hakgeup

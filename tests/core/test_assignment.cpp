@@ -262,6 +262,52 @@ TEST(LeftOutStudents, AreExactlyThoseNoClassHoldsWhateverTheNumberOfClasses) {
       if (!placed) in_no_class.push_back(student.get());
     }
     EXPECT_EQ(in_no_class, left) << n << " classes";
+    const Assignment assignment = assign_students(students, n, sep, join, quiet);
+    EXPECT_EQ(names_of(assignment.classes), names_of(classes));
+    std::vector<const Json*> named;
+    for (const LeftOutStudent& s : assignment.left_out) named.push_back(s.student.get());
+    EXPECT_EQ(named, left);
+  }
+}
+
+TEST(AssignStudents, RefusesMoreClassesThanStudentsItPlaces) {
+  std::vector<Record> students = roster({{"가", 90}, {"나", 80}, {"다", 70}});
+  std::vector<Record> one_left_out = students;
+  one_left_out.push_back(rec(R"({"반":2,"번호":1,"이름":"라","성별":"남자","성적":60})"));
+  struct Case {
+    const std::vector<Record>* students;
+    int64_t classes;
+    size_t placeable;  // 0 with a message: refused
+    const char* message;
+  };
+  const std::vector<Record> nobody = {rec(R"({"반":1,"번호":1,"이름":"가","성별":"M","성적":1})")};
+  std::vector<Case> cases = {
+      {&students, 3, 3, nullptr},
+      {&students, 4, 3, "학급 수(4개)가 학생 수(3명)보다 많습니다. 3 이하로 입력하세요."},
+      {&one_left_out, 4, 3,
+       "학급 수(4개)가 배정할 수 있는 학생 수(3명, 명단의 4명 중 1명은 어느 반에도 배정되지 "
+       "않음)보다 많습니다. 3 이하로 입력하세요."},
+      {&nobody, 1, 0,
+       "배정할 수 있는 학생이 없습니다. 명단의 학생 1명 모두 성별이 '남'이나 '여'가 아니고 "
+       "분리·통합 그룹에도 없습니다. 명단 파일의 성별을 '남' 또는 '여'로 고친 뒤 다시 "
+       "불러오세요."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.classes);
+    std::ostringstream quiet;
+    if (!c.message) {
+      EXPECT_EQ(assign_students(*c.students, c.classes, Json::array(), Json::array(), quiet)
+                    .classes.size(),
+                static_cast<size_t>(c.classes));
+      continue;
+    }
+    try {
+      assign_students(*c.students, c.classes, Json::array(), Json::array(), quiet);
+      ADD_FAILURE() << "not refused";
+    } catch (const TooManyClassesError& refused) {
+      EXPECT_STREQ(refused.what(), c.message);
+      EXPECT_EQ(refused.placeable, c.placeable);
+    }
   }
 }
 

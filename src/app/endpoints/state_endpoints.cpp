@@ -45,27 +45,6 @@ int64_t requested_classes(const Json& body) {
   return classes;
 }
 
-// The refusal of more classes than students to place, or null when `classes`
-// can all be given students.
-Json too_many_classes(int64_t classes, size_t roster_size, size_t left_out) {
-  const size_t placeable = roster_size - left_out;
-  if (classes <= static_cast<int64_t>(placeable)) return nullptr;
-  if (placeable == 0) {
-    return refusal("no_placeable_students",
-                   "배정할 수 있는 학생이 없습니다. 명단의 학생 " + std::to_string(roster_size) +
-                       "명 모두 성별이 '남'이나 '여'가 아니고 분리·통합 그룹에도 없습니다. "
-                       "명단 파일의 성별을 '남' 또는 '여'로 고친 뒤 다시 불러오세요.");
-  }
-  const std::string count = std::to_string(placeable);
-  std::string students = "학생 수(" + count + "명)";
-  if (left_out > 0) {
-    students = "배정할 수 있는 학생 수(" + count + "명, 명단의 " + std::to_string(roster_size) +
-               "명 중 " + std::to_string(left_out) + "명은 어느 반에도 배정되지 않음)";
-  }
-  return refusal("too_many_classes", "학급 수(" + std::to_string(classes) + "개)가 " + students +
-                                         "보다 많습니다. " + count + " 이하로 입력하세요.");
-}
-
 const char* reason_code(LeftOutReason reason) {
   return reason == LeftOutReason::GENDER ? "gender" : "same_student";
 }
@@ -164,15 +143,14 @@ Json api_assign(Service& service, Request& request) {
   const AssignmentRoster& roster = std::get<AssignmentRoster>(chosen);
   return reply_or_refusal("api_assign", ASSIGNMENT_FAILED, [&] {
     const int64_t classes = requested_classes(request.json());
-    const std::vector<LeftOutStudent> left_out =
-        left_out_students(roster.students, state.sep_data(), state.join_data());
-    // An empty roster is the engine's refusal.
-    if (!roster.students.empty()) {
-      Json refused = too_many_classes(classes, roster.students.size(), left_out.size());
-      if (!refused.is_null()) return refused;
+    std::vector<LeftOutStudent> left_out;
+    try {
+      Json result = state.assign(roster.students, classes, roster.replaces_loaded, left_out);
+      return assignment_reply(state, std::move(result), roster, left_out);
+    } catch (const TooManyClassesError& refused) {
+      return refusal(refused.placeable == 0 ? "no_placeable_students" : "too_many_classes",
+                     refused.what());
     }
-    Json result = state.assign(roster.students, classes, roster.replaces_loaded);
-    return assignment_reply(state, std::move(result), roster, left_out);
   });
 }
 

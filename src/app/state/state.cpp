@@ -35,11 +35,11 @@ void State::replace_roster(std::string path, std::vector<Record> roster) {
   save();
 }
 
-Json State::assign(const std::vector<Record>& roster, int64_t classes, bool replaces_roster) {
-  // The state files never hold a number of classes apart from the class
-  // lists, so an existing assignment keeps its own number should the run fail.
-  if (class_data_.empty()) num_classes_ = classes;
-  class_data_ = run_assignment(roster, classes, sep_data_, join_data_);
+Json State::assign(const std::vector<Record>& roster, int64_t classes, bool replaces_roster,
+                   std::vector<LeftOutStudent>& left_out) {
+  Assignment assignment = assign_students(roster, classes, sep_data_, join_data_);
+  class_data_ = std::move(assignment.classes);
+  left_out = std::move(assignment.left_out);
   if (replaces_roster) student_list_ = roster;
   num_classes_ = classes;
   history_.clear();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/state/snapshot.hpp"
+#include "core/assignment.hpp"
 #include "core/value.hpp"
 
 namespace hakgeup {
@@ -60,13 +61,13 @@ class State {
   void replace_roster(std::string path, std::vector<Record> roster);
 
   // Forms `classes` classes of `roster` (the workbook read again, or the
-  // cached roster) by the assignment engine and the group lists; the undo
-  // history starts afresh. With `replaces_roster` the roster becomes
-  // student_list once the run succeeded. When the engine fails, an existing
-  // assignment stays as it was with its own number of classes; without one,
-  // num_classes keeps the number asked for. Nothing else changes, and nothing
-  // is saved then.
-  Json assign(const std::vector<Record>& roster, int64_t classes, bool replaces_roster);
+  // cached roster) by the assignment engine and the group lists
+  // (assign_students); the undo history starts afresh. With `replaces_roster`
+  // the roster becomes student_list. `left_out` receives the students placed
+  // in no class. When the engine fails (TooManyClassesError among others)
+  // nothing changes and nothing is saved.
+  Json assign(const std::vector<Record>& roster, int64_t classes, bool replaces_roster,
+              std::vector<LeftOutStudent>& left_out);
 
   // Moves the first student of class position `from` for whom `is_moved`
   // holds to the end of class position `to` (both valid and distinct), as one
