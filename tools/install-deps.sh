@@ -14,7 +14,7 @@ kind=${1:-test}
 # with its Korean fonts, stand-alone file dialog and virtual display.
 run_packages=(
   build-essential cmake pkg-config ca-certificates
-  nlohmann-json3-dev libgmp-dev libmpfr-dev libzip-dev libpugixml-dev libxlsxwriter-dev
+  nlohmann-json3-dev libgmp-dev libmpfr-dev libzip-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev
   libcpp-httplib-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk zenity xvfb xauth

@@ -138,8 +138,14 @@ std::optional<CellValue> cell_value(pugi::xml_node c, const CellContext& context
   return CellValue(std::move(*number));
 }
 
+bool is_hidden(pugi::xml_node row) {
+  std::string_view hidden = attribute_named(row, "hidden").value();
+  return hidden == "1" || hidden == "true";
+}
+
 std::vector<PlacedCell> read_placed_cells(pugi::xml_node sheet_data, const CellContext& context,
-                                          const std::string& part_name) {
+                                          const std::string& part_name,
+                                          std::vector<uint32_t>& hidden_rows) {
   std::vector<PlacedCell> cells;
   uint32_t next_row = 0;
   for (pugi::xml_node r = sheet_data.first_child(); r; r = r.next_sibling()) {
@@ -148,6 +154,7 @@ std::vector<PlacedCell> read_placed_cells(pugi::xml_node sheet_data, const CellC
     if (pugi::xml_attribute ref = attribute_named(r, "r")) row = parse_row(ref.value(), part_name);
     if (row >= MAX_ROWS) throw bad_reference(part_name);
     next_row = row + 1;
+    if (is_hidden(r)) hidden_rows.push_back(row);
 
     uint32_t next_column = 0;
     for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
@@ -178,15 +185,15 @@ bool before(const PlacedCell& a, const PlacedCell& b) {
 SheetCells read_sheet_cells(std::string xml, const std::string& part_name,
                             const CellContext& context) {
   XmlPart part(std::move(xml), part_name);
-  std::vector<PlacedCell> cells =
-      read_placed_cells(child_named(part.root(), "sheetData"), context, part_name);
+  SheetCells sheet;
+  std::vector<PlacedCell> cells = read_placed_cells(child_named(part.root(), "sheetData"), context,
+                                                    part_name, sheet.hidden_rows);
   // Producers write cells in order; a file that does not is read as if it did,
   // the later of two cells at one place winning.
   if (!std::is_sorted(cells.begin(), cells.end(), before)) {
     std::stable_sort(cells.begin(), cells.end(), before);
   }
 
-  SheetCells sheet;
   for (PlacedCell& cell : cells) {
     if (sheet.rows.empty() || sheet.rows.back().row != cell.row)
       sheet.rows.push_back({cell.row, {}});

@@ -31,8 +31,9 @@ struct SheetRow {
 };
 
 struct SheetCells {
-  std::vector<SheetRow> rows;  // by row, each row once, only rows with a cell
-  uint32_t column_count = 0;   // last column holding a value, plus one
+  std::vector<SheetRow> rows;         // by row, each row once, only rows with a cell
+  uint32_t column_count = 0;          // last column holding a value, plus one
+  std::vector<uint32_t> hidden_rows;  // rows the sheet hides, in order (0 for row 1)
 };
 
 // The largest number of cells read from one sheet: a guard against files that
