@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/desktop/file_dialogs.hpp"
+#include "app/desktop/file_patterns.hpp"
 #include "shell/loading_cover.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/service_address.hpp"
@@ -15,8 +16,7 @@
 namespace hakgeup {
 namespace {
 
-constexpr const char* FILTER_NAME = "Excel Files (*.xlsx)";
-constexpr const char* FILTER_PATTERN = "*.xlsx";
+const FilterPair EXCEL_FILTER{"Excel Files (*.xlsx)", "*.xlsx"};
 
 // The page's background, shown where the page has not painted yet.
 constexpr GdkRGBA PAGE_BACKGROUND{
@@ -214,10 +214,15 @@ std::optional<std::string> GtkMainWindow::choose_file(GtkFileChooserAction actio
   std::unique_ptr<GtkFileChooserNative, GObjectUnref> dialog(gtk_file_chooser_native_new(
       request.title.c_str(), live_window(), action, saving ? "저장" : "열기", "취소"));
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
-  GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, FILTER_NAME);
-  gtk_file_filter_add_pattern(filter, FILTER_PATTERN);
-  gtk_file_chooser_add_filter(chooser, filter);
+  const std::vector<FilterPair> file_types =
+      request.file_types.empty() ? std::vector{EXCEL_FILTER} : request.file_types;
+  for (const auto& [label, patterns] : file_types) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, label.c_str());
+    for (const std::string& pattern : case_blind_patterns(patterns))
+      gtk_file_filter_add_pattern(filter, pattern.c_str());
+    gtk_file_chooser_add_filter(chooser, filter);
+  }
   gtk_file_chooser_set_select_multiple(chooser, FALSE);
   if (!request.folder.empty()) gtk_file_chooser_set_current_folder(chooser, request.folder.c_str());
   if (saving) gtk_file_chooser_set_current_name(chooser, request.initial_file.c_str());

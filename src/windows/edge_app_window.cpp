@@ -220,7 +220,9 @@ void EdgeAppWindow::resize(int64_t w, int64_t h) {
 }
 
 std::optional<std::string> EdgeAppWindow::open_dialog(const FileDialog& dialog) {
-  return show_common_item_dialog(DialogKind::open, live_window(), dialog, {WINDOW_FILTER});
+  return show_common_item_dialog(
+      DialogKind::open, live_window(), dialog,
+      dialog.file_types.empty() ? std::vector{WINDOW_FILTER} : dialog.file_types);
 }
 
 std::optional<std::string> EdgeAppWindow::save_dialog(const FileDialog& dialog) {

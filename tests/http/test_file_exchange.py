@@ -18,7 +18,7 @@ from harness import (BUILD_DIR, REPO, SERVER_BINARY, ServerTestCase, make_zenity
                      zenity_calls)
 from service_support import assert_wire_form
 
-EXCEL_FILTER = "--file-filter=Excel Files | *.xlsx"
+EXCEL_FILTER = "--file-filter=Excel Files | *.[xX][lL][sS][xX]"
 OLD_ROSTER = [student(1, 1, "김철수"), student(1, 2, "이영희", "여")]
 SEP = [{"그룹": 1, "반": 1, "번호": 1, "이름": "김철수"}]
 

@@ -84,7 +84,8 @@ std::string replace_question(const std::string& path) {
 std::optional<std::string> _ask_open_file(Window* main_window, const std::string& title,
                                           const std::vector<FilterPair>& file_types,
                                           const std::string& folder) {
-  const FileDialog dialog{.title = title, .folder = folder, .initial_file = ""};
+  const FileDialog dialog{
+      .title = title, .folder = folder, .initial_file = "", .file_types = file_types};
   if (main_window) {
     try {
       return chosen(main_window->open_dialog(dialog));

@@ -12,8 +12,6 @@
 
 namespace hakgeup {
 
-using FilterPair = std::pair<std::string, std::string>;  // label, pattern
-
 // The chosen path, or nullopt (or an empty text) when the user chose nothing.
 std::optional<std::string> standalone_open_dialog(const FileDialog& dialog,
                                                   const std::vector<FilterPair>& file_types);

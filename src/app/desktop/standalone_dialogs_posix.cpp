@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/desktop/file_patterns.hpp"
 #include "app/desktop/run_program.hpp"
 
 namespace hakgeup {
@@ -14,7 +15,9 @@ namespace {
 constexpr int ZENITY_CANCELLED = 1;
 
 std::string filter_argument(const FilterPair& filter) {
-  return "--file-filter=" + filter.first + " | " + filter.second;
+  std::string argument = "--file-filter=" + filter.first + " |";
+  for (const std::string& pattern : case_blind_patterns(filter.second)) argument += " " + pattern;
+  return argument;
 }
 
 // zenity opens in the folder of its --filename; a name alone is suggested in

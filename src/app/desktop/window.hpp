@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hakgeup {
 
@@ -24,12 +26,18 @@ struct Bounds {
   int64_t x = 0, y = 0, w = 0, h = 0;
 };
 
+// A label and its file name patterns, separated by ';' ("*.xlsx;*.xls"),
+// which every dialog matches without regard to letter case.
+using FilterPair = std::pair<std::string, std::string>;
+
 // What a file dialog shows: its title, the folder it opens in (empty: where
-// the platform chooses) and, for a save, the suggested file name.
+// the platform chooses), for a save the suggested file name, and for an open
+// the kinds of file it offers (empty: Excel workbooks).
 struct FileDialog {
   std::string title;
   std::string folder;
   std::string initial_file;
+  std::vector<FilterPair> file_types = {};
 };
 
 // Every operation may be called from any thread: the implementation carries it

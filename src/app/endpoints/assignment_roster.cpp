@@ -8,6 +8,7 @@
 #include "app/endpoints/state_endpoints.hpp"
 #include "app/http/failure_report.hpp"
 #include "core/utf8_path.hpp"
+#include "import/imported_roster.hpp"
 #include "xlsx/roster_reader.hpp"
 
 namespace hakgeup {
@@ -22,8 +23,16 @@ std::string students_text(size_t count) {
   return "학생 " + std::to_string(count) + "명";
 }
 
-AssignmentRoster reread(const std::string& path, const std::vector<Record>& loaded) {
-  std::vector<Record> students = read_student_excel(path);
+// The workbook read as it was loaded: by the import's choices when the import
+// read it, else as the roster form.
+std::vector<Record> read_again(const std::string& path, const Json& import_choices) {
+  if (import_choices.is_null()) return read_student_excel(path);
+  return read_imported_roster(path, import_choices);
+}
+
+AssignmentRoster reread(const std::string& path, const Json& import_choices,
+                        const std::vector<Record>& loaded) {
+  std::vector<Record> students = read_again(path, import_choices);
   if (same_students(students, loaded)) return {loaded, false, nullptr};
   Json notice = {{"code", "roster_changed"},
                  {"before", loaded.size()},
@@ -54,7 +63,7 @@ std::optional<AssignmentRoster> assignment_roster(const State& state) {
     std::error_code missing;
     if (std::filesystem::exists(utf8_path(*path), missing)) {
       try {
-        return reread(*path, loaded);
+        return reread(*path, state.import_choices(), loaded);
       } catch (const std::exception& failure) {
         if (loaded.empty()) throw;
         report_failure("api_assign: 명단 파일 다시 읽기", failure);

@@ -1,5 +1,6 @@
-// The roster an assignment runs on: the roster workbook read again, so that
-// changes made to it on disk count, else the roster loaded last; and what the
+// The roster an assignment runs on: the roster workbook read again (by the
+// import's choices when the import read it), so that changes made to it on
+// disk count, else the roster loaded last; and what the
 // teacher is told when the two differ or the workbook cannot be read.
 #pragma once
 

@@ -43,6 +43,8 @@ std::string trial_roster_path(const Service& service) {
   return utf8_text(service.resource_folder / utf8_path(TRIAL_ROSTER));
 }
 
+}  // namespace
+
 // Where the dialogs open: the roster's folder, unless the roster is the trial
 // roster in the program's own folder, where no teacher keeps files.
 std::string start_folder(const Service& service) {
@@ -51,7 +53,20 @@ std::string start_folder(const Service& service) {
   return dialog_folder(trial ? std::nullopt : roster);
 }
 
-}  // namespace
+Reply roster_loaded_reply(Service& service, const std::string& path) {
+  const State& state = service.state;
+  std::string filename;
+  append_wire_text(filename, path_file_name(path));
+  std::vector<std::pair<std::string_view, std::string_view>> members = {
+      {"ok", "true"},
+      {"data", service.wire_texts.roster(state.student_list())},
+      {"filename", filename}};
+  std::string save_error;
+  add_save_error_member(members, save_error, state.save_error());
+  std::string reply;
+  append_wire_object(reply, std::move(members));
+  return Reply::in_wire_form(std::move(reply));
+}
 
 // With {"trial": true} the trial roster in the resource folder is loaded in
 // place of a roster picked in the dialog, and the reply is the same as for a
@@ -68,19 +83,8 @@ Reply api_load_excel(Service& service, Request& request) {
                             std::vector<Record> roster = read_student_excel(*path);
                             if (roster.empty())
                               return refusal("엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
-                            State& state = service.state;
-                            state.replace_roster(*path, std::move(roster));
-                            std::string filename;
-                            append_wire_text(filename, path_file_name(*path));
-                            std::vector<std::pair<std::string_view, std::string_view>> members = {
-                                {"ok", "true"},
-                                {"data", service.wire_texts.roster(state.student_list())},
-                                {"filename", filename}};
-                            std::string save_error;
-                            add_save_error_member(members, save_error, state.save_error());
-                            std::string reply;
-                            append_wire_object(reply, std::move(members));
-                            return Reply::in_wire_form(std::move(reply));
+                            service.state.replace_roster(*path, std::move(roster));
+                            return roster_loaded_reply(service, *path);
                           });
 }
 

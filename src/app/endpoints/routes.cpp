@@ -6,6 +6,7 @@
 #include "app/endpoints/file_exchange.hpp"
 #include "app/endpoints/group_lists.hpp"
 #include "app/endpoints/group_status.hpp"
+#include "app/endpoints/roster_import_endpoints.hpp"
 #include "app/endpoints/roster_matches.hpp"
 #include "app/endpoints/score_status.hpp"
 #include "app/endpoints/state_endpoints.hpp"
@@ -17,6 +18,8 @@ const std::vector<Route>& route_table() {
   static const std::vector<Route> ROUTES = {
       {"/api/init", {"GET"}, api_init, true},
       {"/api/load_excel", {"POST"}, api_load_excel, true},
+      {"/api/import/preview", {"POST"}, api_import_preview, true, Replies::CODED},
+      {"/api/import/apply", {"POST"}, api_import_apply, true, Replies::CODED},
       {"/api/download_template", {"POST"}, api_download_template, true},
       {"/api/assign", {"POST"}, api_assign, true},
       {"/api/move_student", {"POST"}, api_move_student, true, Replies::CODED},

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "app/desktop/window.hpp"
 #include "app/endpoints/kept_wire_texts.hpp"
@@ -25,6 +27,9 @@ struct Service {
   // page's own clock, as the page reported it; 0 until then.
   std::atomic<double> page_painted_at{0};
   std::filesystem::path resource_folder;
+  // The roster file the last import preview read, as the dialog gave it: the
+  // import's apply reads this file, never a path from the page. Under the state lock.
+  std::optional<std::string> previewed_roster;
 };
 
 // Every endpoint handler has this shape; the frame takes the state lock around

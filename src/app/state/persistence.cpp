@@ -70,7 +70,7 @@ struct CacheMember {
   std::function<void(int depth)> append_value;
 };
 
-void append_cache_object(std::string& out, std::initializer_list<CacheMember> members) {
+void append_cache_object(std::string& out, const std::vector<CacheMember>& members) {
   append_state_lines(out, members, 0, "{}", [&](const CacheMember& member, int depth) {
     append_state_member_name(out, member.name);
     member.append_value(depth);
@@ -149,10 +149,16 @@ void write_group_file(const char* name, const Json& group_list) {
 CacheText student_cache_text(const State& state) {
   CacheText text;
   const Json file_path = state.file_path() ? Json(*state.file_path()) : Json(nullptr);
-  append_cache_object(
-      text.own, {{"file_path", [&](int depth) { append_state_text(text.own, file_path, depth); }},
-                 {"student_list",
-                  [&](int depth) { append_records(text.own, state.student_list(), depth); }}});
+  std::vector<CacheMember> members = {
+      {"file_path", [&](int depth) { append_state_text(text.own, file_path, depth); }},
+      {"student_list", [&](int depth) { append_records(text.own, state.student_list(), depth); }}};
+  // A roster in the roster form keeps the file's bytes as they always were.
+  if (!state.import_choices().is_null()) {
+    members.push_back({"import_choices", [&](int depth) {
+                         append_state_text(text.own, state.import_choices(), depth);
+                       }});
+  }
+  append_cache_object(text.own, members);
   return text;
 }
 
@@ -165,7 +171,7 @@ CacheText student_cache_text(const State& state) {
 // class lists: its text is written anew only when it is not the one known.
 void write_student_cache(const State& state, const char*& writing) {
   held_back.set_aside_if_held(CONFIG_STUDENT);
-  StoredRoster fields{state.file_path(), state.student_list()};
+  StoredRoster fields{state.file_path(), state.student_list(), state.import_choices()};
   std::optional<CacheText> known = known_roster.text_for(fields);
   CacheText text = known ? std::move(*known) : student_cache_text(state);
   if (!file_is_current(CONFIG_STUDENT, text.pieces())) {
@@ -239,7 +245,9 @@ bool member_absent_or(const Json& object, const char* key, Check check) {
 bool is_student_cache(const Json& v) {
   return v.is_object() && member_absent_or(v, "student_list", is_list_of_objects) &&
          member_absent_or(v, "file_path",
-                          [](const Json& p) { return p.is_null() || p.is_string(); });
+                          [](const Json& p) { return p.is_null() || p.is_string(); }) &&
+         member_absent_or(v, "import_choices",
+                          [](const Json& c) { return c.is_null() || c.is_object(); });
 }
 
 bool is_assignment_cache(const Json& v) {
@@ -386,6 +394,7 @@ StoredRoster student_cache_fields(Json cache) {
   fields.student_list = to_records(take_member(cache, "student_list", Json::array()));
   const Json path = take_member(cache, "file_path", nullptr);
   if (path.is_string()) fields.file_path = path.get<std::string>();
+  fields.import_choices = take_member(cache, "import_choices", nullptr);
   return fields;
 }
 

@@ -25,9 +25,10 @@ Json State::_get_result_data() const {
   return build_result(in_name_order);
 }
 
-void State::replace_roster(std::string path, std::vector<Record> roster) {
+void State::replace_roster(std::string path, std::vector<Record> roster, Json import_choices) {
   file_path_ = std::move(path);
   student_list_ = std::move(roster);
+  import_choices_ = std::move(import_choices);
   class_data_.clear();
   full_result_ = Json::array();
   history_.clear();
@@ -144,6 +145,7 @@ void State::restore_group_list(GroupListKind kind, Json entries) {
 void State::restore_roster(StoredRoster roster) {
   file_path_ = std::move(roster.file_path);
   student_list_ = std::move(roster.student_list);
+  import_choices_ = std::move(roster.import_choices);
 }
 
 void State::restore_assignment(StoredAssignment assignment) {

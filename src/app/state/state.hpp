@@ -22,6 +22,7 @@ enum class GroupListKind { separation, join };
 struct StoredRoster {
   std::optional<std::string> file_path;
   std::vector<Record> student_list;
+  Json import_choices = nullptr;
 
   bool operator==(const StoredRoster&) const = default;
 };
@@ -51,14 +52,17 @@ class State {
   const Json& group_list(GroupListKind kind) const;
   const Json& full_result() const { return full_result_; }
   const std::vector<Record>& student_list() const { return student_list_; }
+  // How the roster file was read when the import read it (the import's
+  // choices); null for a roster read as the roster form.
+  const Json& import_choices() const { return import_choices_; }
 
   // The result build: the assignment result of class_data.
   Json _get_result_data() const;
 
-  // A new roster, read from the workbook at `path`, ends the assignment: the
-  // class lists, their result rows and the undo history go. The group lists
-  // and the number of classes stay.
-  void replace_roster(std::string path, std::vector<Record> roster);
+  // A new roster, read from the workbook at `path` (by `import_choices` when
+  // the import read it), ends the assignment: the class lists, their result
+  // rows and the undo history go. The group lists and the number of classes stay.
+  void replace_roster(std::string path, std::vector<Record> roster, Json import_choices = nullptr);
 
   // Forms `classes` classes of `roster` (the workbook read again, or the
   // cached roster) by the assignment engine and the group lists
@@ -152,6 +156,7 @@ class State {
   Json join_data_ = Json::array();    // join group entries
   Json full_result_ = Json::array();  // result rows of class_data
   std::vector<Record> student_list_;  // the roster in sheet row order
+  Json import_choices_ = nullptr;     // how the import read the roster file; null: the roster form
 
   // A change that undo took back: the snapshot it took from the history and
   // the class lists it left.

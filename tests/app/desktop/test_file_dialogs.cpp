@@ -230,17 +230,18 @@ TEST_F(DialogTest, ZenityGetsTheTitleFiltersFolderAndNameAsSeparateArguments) {
   _ask_open_file(nullptr, "명단", {{"Excel Files", "*.xlsx"}}, "/home/t/2025 명단");
   _ask_save_file(nullptr, "저장", "결과.xlsx", ".xlsx", "/home/t/2025 명단");
   const std::vector<std::vector<std::string>> expected = {
-      {"--file-selection", "--title=" + title, "--file-filter=Excel Files | *.xlsx",
+      {"--file-selection", "--title=" + title, "--file-filter=Excel Files | *.[xX][lL][sS][xX]",
        "--file-filter=All Files | *"},
       {"--file-selection", "--save", "--title=" + title, "--filename=반배정결과 '1'.xlsx",
-       "--file-filter=Excel Files | *.xlsx"},
-      {"--file-selection", "--title=엑셀 파일 선택", "--file-filter=Excel Files | *.xlsx"},
+       "--file-filter=Excel Files | *.[xX][lL][sS][xX]"},
+      {"--file-selection", "--title=엑셀 파일 선택",
+       "--file-filter=Excel Files | *.[xX][lL][sS][xX]"},
       {"--file-selection", "--save", "--title=엑셀 파일 저장", "--filename=결과.xlsx",
-       "--file-filter=Excel Files | *.xlsx"},
+       "--file-filter=Excel Files | *.[xX][lL][sS][xX]"},
       {"--file-selection", "--title=명단", "--filename=/home/t/2025 명단/",
-       "--file-filter=Excel Files | *.xlsx"},
+       "--file-filter=Excel Files | *.[xX][lL][sS][xX]"},
       {"--file-selection", "--save", "--title=저장", "--filename=/home/t/2025 명단/결과.xlsx",
-       "--file-filter=Excel Files | *.xlsx"},
+       "--file-filter=Excel Files | *.[xX][lL][sS][xX]"},
   };
   EXPECT_EQ(zenity_calls(), expected);
 }

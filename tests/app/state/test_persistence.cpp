@@ -155,6 +155,27 @@ TEST(LoadConfigs, RestoresWhatWasSavedWithNumberKindsAndHistory) {
   EXPECT_EQ(after_reload, read_text(CONFIG_ASSIGN));
 }
 
+// The import's choices travel with the roster they read; a roster in the
+// roster form writes none, so its file keeps the bytes it always had.
+TEST(LoadConfigs, RestoresTheImportChoicesWithTheRoster) {
+  ScratchFolder folder;
+  const Json choices = {{"sheets", {"명렬표"}}, {"header_row", 4}, {"take_back", Json::array()}};
+  State saved;
+  saved.restore_roster({"/home/교사/명렬표.csv", {student(1, 1, "김철수", 90)}, choices});
+  save_configs(saved);
+  EXPECT_NE(read_text(CONFIG_STUDENT).find("\"import_choices\""), std::string::npos);
+  write_text(CONFIG_STUDENT, read_text(CONFIG_STUDENT) + "\n");  // parsed afresh
+  State loaded;
+  load_configs(loaded);
+  EXPECT_EQ(loaded.import_choices(), choices);
+
+  saved.restore_roster({"/home/교사/명단.xlsx", {student(1, 1, "김철수", 90)}});
+  save_configs(saved);
+  EXPECT_EQ(read_text(CONFIG_STUDENT).find("import_choices"), std::string::npos);
+  load_configs(loaded);
+  EXPECT_TRUE(loaded.import_choices().is_null());
+}
+
 // Read back from its file (here: with a line end added, so the text is parsed
 // afresh), the history shares equal records again, but never merges 95 and 95.0.
 TEST(LoadConfigs, EqualRecordsOfTheHistoryAreSharedAgain) {
