@@ -279,7 +279,7 @@ class RosterBuilder {
       if (!may_take_back(kind)) continue;
       for (const SetAsideRow& row : roster_.set_aside) {
         if (row.kind == kind && !row.taken_back)
-          warnings_.add(std::string(set_aside_label(kind)) + "을(를) 학생에서 뺐습니다", row.place);
+          warnings_.add(std::string("학생에서 뺀 ") + set_aside_label(kind), row.place);
       }
     }
   }

@@ -49,20 +49,47 @@ export async function load_state() {
   return true;
 }
 
-// Loads the roster the teacher picks in the file dialog, or with
-// { trial: true } the trial roster. A new roster ends the current result and
-// its hand adjustments, so the teacher is asked first.
+// Brings in the roster the teacher picks in the file dialog, or with
+// { trial: true } the trial roster. A file already in the roster's own form
+// is loaded at once ("loaded"); any other is previewed first ("previewed"),
+// and apply_import loads it. A new roster ends the current result and its
+// hand adjustments, so the teacher is asked first. False when nothing came.
 export async function load_roster(body = {}) {
   if (state.result && !(await new_roster_confirmed())) return false;
-  const label = body.trial ? "예시 명단을 불러오는 중…" : "엑셀 파일 선택 창을 기다리는 중…";
-  const loaded = await change_with_checks(label, "POST", "/api/load_excel", body, {
-    quiet: (reply) => dialog_closed(reply) || holds_no_students(reply),
-  });
+  if (body.trial) return take_roster(await change_with_checks("예시 명단을 불러오는 중…", "POST", "/api/load_excel", body, { quiet: holds_no_students }));
+  const reply = await act("명단 파일 선택 창을 기다리는 중…", "POST", "/api/import/preview", {}, { quiet: dialog_closed });
+  if (!reply?.ok) {
+    if (reply && dialog_closed(reply)) show_note("파일을 고르지 않았습니다. 명단은 그대로입니다.");
+    return false;
+  }
+  if (reply.preview.plain_form) return (await apply_import(reply.preview.choices)) && "loaded";
+  update({ import_preview: reply.preview });
+  return "previewed";
+}
+
+// The preview of the same file by changed choices.
+export async function preview_import(choices) {
+  const reply = await act("미리 보기를 다시 읽는 중…", "POST", "/api/import/preview", { choices });
+  if (reply?.ok) update({ import_preview: reply.preview });
+}
+
+// Loads the previewed file by the choices; "loaded" when the roster was replaced.
+export async function apply_import(choices) {
+  const loaded = take_roster(await change_with_checks("명단을 불러오는 중…", "POST", "/api/import/apply", { choices }));
+  if (loaded) update({ import_preview: null });
+  return loaded;
+}
+
+export function cancel_import() {
+  update({ import_preview: null });
+}
+
+// Takes in the roster a load replied with; "loaded", or false when it came to nothing.
+function take_roster(loaded) {
   if (!loaded) return false;
   const { reply, checks } = loaded;
   if (!reply.ok) {
-    if (dialog_closed(reply)) show_note("파일을 고르지 않았습니다. 명단은 그대로입니다.");
-    else if (holds_no_students(reply)) explain_roster_format("고른 엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
+    if (holds_no_students(reply)) explain_roster_format("고른 엑셀 파일에서 학생 명단을 읽어올 수 없습니다.");
     return false;
   }
   update({
@@ -80,7 +107,7 @@ export async function load_roster(body = {}) {
   const missing = missing_columns(reply.data);
   if (missing.length) explain_roster_format(`불러온 시트에 ${missing.join(", ")} 열이 없습니다.`);
   else show_done(`학생 ${reply.data.length}명을 불러왔습니다: ${reply.filename}`);
-  return true;
+  return "loaded";
 }
 
 function new_roster_confirmed() {

@@ -9,7 +9,8 @@ import { show_view } from "./view_tabs.js";
 export function setup_file_box() {
   register_actions({
     "load-roster": async () => {
-      if (await load_roster()) show_view("roster");
+      const loaded = await load_roster();
+      if (loaded) show_view(loaded === "previewed" ? "import" : "roster");
     },
     "load-trial": async () => {
       if (await load_roster({ trial: true })) show_view("roster");

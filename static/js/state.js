@@ -40,6 +40,9 @@ export const state = {
   // Why the service could not write its state files, while it holds changes
   // that they do not ("save_error" of its replies); null once a save succeeded.
   save_error: null,
+  // The import's preview of the roster file the teacher picked, shown before
+  // it replaces the roster (/api/import/preview); null when none is open.
+  import_preview: null,
   // Whether the window fills the screen.
   window_maximized: false,
   // Whether the teacher folded the result's charts away, kept in the

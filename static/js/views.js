@@ -6,6 +6,7 @@
 import { group_counts } from "./group_counts.js";
 import { setup_groups_view } from "./groups_view.js";
 import { html } from "./html.js";
+import { setup_import_view } from "./import_view.js";
 import { setup_result_view } from "./result_view.js";
 import { setup_roster_view } from "./roster_view.js";
 
@@ -16,6 +17,13 @@ export const VIEWS = [
     icon: html`<circle cx="9" cy="8" r="3.5"/><path d="M2.5 20c.8-4 3.4-6 6.5-6s5.7 2 6.5 6M16 5.5a3 3 0 010 5.5M18 14c2 .8 3.2 2.8 3.5 6"/>`,
     setup: setup_roster_view,
     count: (state) => ({ text: state.student_list.length || "" }),
+  },
+  {
+    name: "import",
+    label: "미리 보기",
+    icon: html`<path d="M4 4h11l5 5v11H4z"/><path d="M14 4v6h6M8 14h8M8 17h5"/>`,
+    setup: setup_import_view,
+    count: (state) => ({ text: state.import_preview ? "확인" : "", title: state.import_preview ? "불러오기 전에 확인할 명단이 있습니다" : "" }),
   },
   {
     name: "groups",

@@ -10,7 +10,7 @@ const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
 const { ask_service, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { close_session, open_roster_session } = require("./support/session.js");
+const { close_session, load_roster_form, open_roster_session } = require("./support/session.js");
 const { read_workbook } = require("./support/workbooks.js");
 
 const STUDENTS = 50;
@@ -48,8 +48,7 @@ test("the page marks and warns before an assignment", { timeout: 180000 }, async
   await page.goto(server.page_url());
 
   await t.test("unreadable scores and other genders are marked in the roster right after the load", async () => {
-    await page.click(".file-box [data-action=load-roster]");
-    await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
+    await load_roster_form(page);
     const marked = await page.locator("#roster-rows tr[aria-rowindex]").evaluateAll((rows) => {
       const heads = [...document.querySelectorAll("#roster-head th")].map((th) => th.textContent);
       return rows.flatMap((row) =>

@@ -12,7 +12,7 @@ const path = require("node:path");
 const { after, before, test } = require("node:test");
 
 const { SCREENSHOT_DIR, ask_service, expect_toast } = require("./support/page_checks.js");
-const { close_session, open_roster_session } = require("./support/session.js");
+const { close_session, load_roster_form, open_roster_session } = require("./support/session.js");
 
 // Classes as large as a school's: 44 students each.
 const STUDENTS = 88;
@@ -70,8 +70,7 @@ test("the result prints one class per A4 page", { timeout: 180000 }, async (t) =
 
   await t.test("the print button waits for a result", async () => {
     await page.goto(server.page_url());
-    await page.click(".file-box [data-action=load-roster]");
-    await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
+    await load_roster_form(page);
     await ask_service(page, "POST", "/api/join_data", [
       { "그룹": 1, "반": 5, "번호": 1, "이름": "장유진" },
       { "그룹": 1, "반": 6, "번호": 1, "이름": "황현우" },

@@ -11,7 +11,7 @@ const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
 const { ask_service, clear_toasts, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { close_session, open_roster_session } = require("./support/session.js");
+const { close_session, load_roster_form, open_roster_session } = require("./support/session.js");
 const { read_workbook } = require("./support/workbooks.js");
 
 const STUDENTS = 42;
@@ -103,8 +103,7 @@ async function put_list(path_name, entries) {
 test("the result view as a teacher works with it", { timeout: 240000 }, async (t) => {
   await t.test("a roster with groups is assigned", async () => {
     await page.goto(server.page_url());
-    await page.click(".file-box [data-action=load-roster]");
-    await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
+    await load_roster_form(page);
     await put_list("/api/join_data", JOIN);
     await put_list("/api/sep_data", SEP);
     await page.reload();

@@ -1,5 +1,5 @@
 // Loading a roster as a teacher meets it: the trial roster in one click, a
-// workbook that holds no roster explained with the roster form offered, a
+// workbook that holds no roster previewed with what is missing and the roster form offered, a
 // question before a new roster ends a result, and number fields that say in
 // the page's own words what is wrong.
 
@@ -14,13 +14,6 @@ const { open_browser } = require("./support/browser.js");
 const { ask_service, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { Server } = require("./support/server.js");
 const { make_roster } = require("./support/workbooks.js");
-
-const ROSTER_FORMAT = [
-  "학생 명단은 이렇게 만들어 주세요.",
-  "· 시트 이름: 성적기초자료",
-  "· 첫 줄의 열 제목: 반, 번호, 이름, 성별, 성적",
-  "· 둘째 줄부터 학생 한 명에 한 줄",
-].join("\n");
 
 let server;
 let browser;
@@ -72,16 +65,17 @@ test("loading a roster", { timeout: 180000 }, async (t) => {
     assert.ok(await page.locator("#roster-checks").isHidden());
   });
 
+  // Files that hold no roster the import can read are previewed with what is
+  // missing, the roster stays, and the roster form is offered.
   const not_rosters = [
     {
       what: "a sheet with no student",
       file: () => workbook("빈시트.xlsx", 0, { sheet: "Sheet1" }),
-      found: "고른 엑셀 파일에서 학생 명단을 읽어올 수 없습니다.",
-      students: "100",
+      found: "학생이 한 명도 없습니다",
       async then() {
         const form = path.join(server.root, "양식.xlsx");
         server.answer_dialog(form);
-        await modal().locator(".modal-choices button").click();
+        await page.locator("#view-import [data-action=save-template]").click();
         await expect_toast(page, "명단 양식을 저장했습니다: 양식.xlsx");
         assert.ok(fs.existsSync(form));
       },
@@ -89,32 +83,24 @@ test("loading a roster", { timeout: 180000 }, async (t) => {
     {
       what: "a workbook whose first sheet holds other columns",
       file: () => workbook("국어수학.xlsx", 4, { sheet: "과목별", header: ["학년", "번호", "이름", "국어", "수학"] }),
-      found: "불러온 시트에 반, 성별, 성적 열이 없습니다.",
-      students: "4",
+      found: "반과 번호 열, 또는 학번 열이 없습니다",
       async then() {
         await screenshot(page, "roster-load-01-columns-missing");
-        assert.equal(await page.locator(".toast-text", { hasText: "불러왔습니다" }).count(), 0);
-        await modal().locator(".modal-actions button").click();
-        // The sheet was loaded as it is, and stays marked.
-        assert.deepEqual(await page.locator("#roster-checks li.check-error").allTextContents(), [
-          "명단에 반, 성별, 성적 열이 없습니다. 시트 '성적기초자료'의 첫 줄에 반, 번호, 이름, 성별, 성적 열 제목이 있어야 합니다. 명단 양식에 옮겨 적은 뒤 다시 불러오세요.",
-        ]);
+        assert.ok(await page.locator("#import-apply").isDisabled());
+        assert.ok((await page.locator("#import-warnings").textContent()).includes("성적 열이 없어"));
       },
     },
   ];
-  for (const { what, file, found, students, then } of not_rosters) {
-    await t.test(`${what} is explained, with the roster form offered`, async () => {
+  for (const { what, file, found, then } of not_rosters) {
+    await t.test(`${what} is previewed with what is missing, and the roster stays`, async () => {
       server.answer_dialog(file());
       await page.click(".file-box [data-action=load-roster]");
-      assert.deepEqual(await modal_text(), {
-        title: "학생 명단 형식이 아닙니다",
-        message: `${found}\n\n${ROSTER_FORMAT}\n\n명단 양식을 저장해 채워 쓰면 됩니다.`,
-        choices: ["명단 양식 저장"],
-        cancel: "닫기",
-      });
+      await page.locator("#import-errors").waitFor();
+      assert.ok((await page.locator("#import-errors").textContent()).includes(found));
       assert.equal(await page.locator(".toast-problem").count(), 0);
-      assert.equal(await page.locator("#nav-count-roster").textContent(), students);
+      assert.equal(await page.locator("#nav-count-roster").textContent(), "100");
       await then();
+      await page.locator("#view-import [data-action=import-cancel]").click();
     });
   }
 

@@ -134,7 +134,7 @@ test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
     await page.locator(".toast-note", { hasText: "파일을 고르지 않았습니다." }).waitFor();
     assert.equal(await page.locator(".toast-problem").count(), 0);
     await expect_toast(page, "파일을 고르지 않았습니다.");
-    assert.ok(server.dialog_calls().at(-1).includes("--title=학생기초자료 엑셀 파일 선택"));
+    assert.ok(server.dialog_calls().at(-1).includes("--title=학생 명단 파일 선택"));
     assert.equal(await page.locator("#nav-count-roster").textContent(), "");
   });
 

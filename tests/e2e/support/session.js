@@ -6,6 +6,7 @@
 const path = require("node:path");
 
 const { open_browser } = require("./browser.js");
+const { ask_service, settled } = require("./page_checks.js");
 const { Server } = require("./server.js");
 const { make_roster } = require("./workbooks.js");
 
@@ -20,9 +21,21 @@ async function open_roster_session(students, roster_options) {
   return { server, browser, page: browser.page, roster_path };
 }
 
+// Loads the roster workbook the dialog answers with as the roster form, through
+// /api/load_excel, which takes every value as it stands, and shows the page
+// anew. For rosters that hold what the page's own load (the import) reads
+// otherwise or refuses: genders such as "M", scores that are no number.
+async function load_roster_form(page) {
+  const reply = await ask_service(page, "POST", "/api/load_excel", {});
+  if (!reply.ok) throw new Error(`roster not loaded: ${reply.msg}`);
+  await page.reload();
+  await settled(page);
+  return reply;
+}
+
 async function close_session(browser, server) {
   await browser?.close();
   await server?.stop();
 }
 
-module.exports = { close_session, open_roster_session };
+module.exports = { close_session, load_roster_form, open_roster_session };
