@@ -17,8 +17,9 @@ import roster_shapes
 ARGS = sys.argv[1:]
 CONVERTED = bool(ARGS) and ARGS[0] == "--converted"
 PROBE, FOLDER = ARGS[-2], pathlib.Path(ARGS[-1])
-# The shapes LibreOffice converts: title rows, two header rows, merged 반, one sheet per class.
-CONVERTED_SHAPES = ["title_rows", "two_row_header", "merged_class", "sheet_per_class", "totals"]
+# The shapes LibreOffice converts: title rows, two header rows, merged 반, one sheet per class,
+# totals, leavers (hidden, and named in 비고: .xls keeps no hidden rows for FreeXL to read).
+CONVERTED_SHAPES = ["title_rows", "two_row_header", "merged_class", "sheet_per_class", "totals", "hidden_leavers"]
 
 
 def probe(path):

@@ -6,7 +6,7 @@
 const path = require("node:path");
 
 const { open_browser } = require("./browser.js");
-const { ask_service, settled } = require("./page_checks.js");
+const { ask_service, drawn, settled } = require("./page_checks.js");
 const { Server } = require("./server.js");
 const { make_roster } = require("./workbooks.js");
 
@@ -24,12 +24,15 @@ async function open_roster_session(students, roster_options) {
 // Loads the roster workbook the dialog answers with as the roster form, through
 // /api/load_excel, which takes every value as it stands, and shows the page
 // anew. For rosters that hold what the page's own load (the import) reads
-// otherwise or refuses: genders such as "M", scores that are no number.
+// otherwise or refuses: genders such as "M", scores that are no number. The
+// roster shows, as after the page's own load.
 async function load_roster_form(page) {
   const reply = await ask_service(page, "POST", "/api/load_excel", {});
   if (!reply.ok) throw new Error(`roster not loaded: ${reply.msg}`);
   await page.reload();
   await settled(page);
+  await page.click("#tab-roster");
+  await drawn(page);
   return reply;
 }
 
