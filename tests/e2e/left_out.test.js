@@ -11,7 +11,7 @@ const fs = require("node:fs");
 const { after, before, test } = require("node:test");
 
 const { expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { close_session, open_roster_session } = require("./support/session.js");
+const { close_session, load_roster_form, open_roster_session } = require("./support/session.js");
 const { make_roster, read_workbook } = require("./support/workbooks.js");
 
 const STUDENTS = 30;
@@ -60,8 +60,9 @@ async function roster_count() {
 
 test("students left out, too many classes and the roster file", { timeout: 240000 }, async (t) => {
   await page.goto(server.page_url());
-  await page.click(".file-box [data-action=load-roster]");
-  await expect_toast(page, `학생 ${STUDENTS}명을 불러왔습니다`);
+  // As the roster form: the page's own load (the import) reads 남자 and F as
+  // genders it places and refuses the same 반 and 번호 twice.
+  await load_roster_form(page);
   await page.click("#tab-result");
 
   await t.test("the page names who will not be placed and why, and asks", async () => {
