@@ -42,7 +42,7 @@ std::string column_letter(size_t column) {
 }
 
 const SheetGrid* first_sheet(const RosterFile& file, const ImportChoices& choices) {
-  for (const SheetGrid& grid : file.sheets) {
+  for (const SheetGrid& grid : file.sheets()) {
     if (!choices.sheets.empty() && grid.name == choices.sheets.front()) return &grid;
   }
   return nullptr;
@@ -50,7 +50,7 @@ const SheetGrid* first_sheet(const RosterFile& file, const ImportChoices& choice
 
 Json sheets_json(const RosterFile& file) {
   Json sheets = Json::array();
-  for (const SheetGrid& grid : file.sheets) {
+  for (const SheetGrid& grid : file.sheets()) {
     std::optional<HeaderLayout> header = find_header(grid);
     sheets.push_back(
         {{"name", grid.name}, {"header_row", header ? Json(header->row + 1) : Json(nullptr)}});

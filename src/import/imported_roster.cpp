@@ -23,7 +23,7 @@ std::string issue_text(const ImportIssue& issue) {
 
 std::vector<Record> read_imported_roster(const std::string& path, const Json& choices) {
   const RosterFile file = read_roster_file(path);
-  ImportedRoster roster = import_roster(file.sheets, choices_from_json(choices));
+  ImportedRoster roster = import_roster(file.sheets(), choices_from_json(choices));
   if (!roster.errors.empty())
     throw UserError("명단 파일을 읽지 못했습니다: " + issue_text(roster.errors.front()));
   return std::move(roster.records);

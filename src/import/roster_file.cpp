@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "core/utf8_path.hpp"
 #include "import/delimited_text.hpp"
@@ -51,6 +52,33 @@ Workbook sheets_of(FileFormat format, const std::string& bytes, const std::strin
                   path);
 }
 
+// The last file read, by its bytes: read again unchanged, its sheets are not
+// parsed again.
+class LastFile {
+ public:
+  RosterFile read(std::string bytes, const std::string& path) {
+    {
+      std::lock_guard lock(mutex_);
+      if (file_.workbook && bytes == bytes_ && path == path_) return file_;
+    }
+    const FileFormat format = sniff_format(bytes);
+    RosterFile file{format, std::make_shared<const Workbook>(sheets_of(format, bytes, path))};
+    std::lock_guard lock(mutex_);
+    bytes_ = std::move(bytes);
+    path_ = path;
+    file_ = file;
+    return file;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string bytes_;
+  std::string path_;  // text files take their sheet's name from it
+  RosterFile file_{FileFormat::UNKNOWN, nullptr};
+};
+
+LastFile last_file;
+
 }  // namespace
 
 RosterFile read_roster_file(const std::string& path) {
@@ -58,9 +86,7 @@ RosterFile read_roster_file(const std::string& path) {
   if (!std::filesystem::exists(utf8_path(path), ec))
     throw UserError("엑셀 파일을 찾을 수 없습니다: " + path);
   try {
-    const std::string bytes = file_bytes(path);
-    const FileFormat format = sniff_format(bytes);
-    return {format, sheets_of(format, bytes, path)};
+    return last_file.read(file_bytes(path), path);
   } catch (const WorkbookTooLargeError& e) {
     throw UserError("파일이 너무 커서 읽을 수 없습니다(" + std::string(e.what()) + "): " + path +
                     ". 학생 명단만 새 통합 문서에 옮겨 저장한 뒤 열어 주세요.");

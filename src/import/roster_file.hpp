@@ -1,6 +1,7 @@
 // Reading a roster file of any kind teachers have into sheets.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "import/file_format.hpp"
@@ -10,7 +11,10 @@ namespace hakgeup {
 
 struct RosterFile {
   FileFormat format;
-  Workbook sheets;
+  // Shared with the reader's memory of the last file read: the preview, the
+  // apply and each assignment read the same file, mostly unchanged.
+  std::shared_ptr<const Workbook> workbook;
+  const Workbook& sheets() const { return *workbook; }
 };
 
 // The sheets of the file at `path` (UTF-8), its format told by its first

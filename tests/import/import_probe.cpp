@@ -16,8 +16,8 @@ namespace {
 // The import's preview of the file, with every record it read.
 Json read_file(const std::string& path) {
   const RosterFile file = read_roster_file(path);
-  const ImportChoices choices = default_choices(file.sheets);
-  const ImportedRoster roster = import_roster(file.sheets, choices);
+  const ImportChoices choices = default_choices(file.sheets());
+  const ImportedRoster roster = import_roster(file.sheets(), choices);
   Json read = import_preview(path, file, choices, roster);
   read["records"] = Json::array();
   for (const Record& record : roster.records) read["records"].push_back(*record);

@@ -30,8 +30,8 @@ const Json* choices_of(Request& request) {
 
 Json preview_reply(const std::string& path, const Json* asked) {
   const RosterFile file = read_roster_file(path);
-  const ImportChoices choices = asked ? choices_from_json(*asked) : default_choices(file.sheets);
-  const ImportedRoster roster = import_roster(file.sheets, choices);
+  const ImportChoices choices = asked ? choices_from_json(*asked) : default_choices(file.sheets());
+  const ImportedRoster roster = import_roster(file.sheets(), choices);
   return Json{{"ok", true},
               {"preview", import_preview(path_file_name(path), file, choices, roster)}};
 }
