@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <span>
 
@@ -204,15 +205,21 @@ bool answers_always(const httplib::Request& req) {
 // Sends `body` as it is. The library would compress text and JSON for a client
 // that accepts it, and its brotli at the highest quality takes about a second
 // for a large reply; on the loopback compression gains nothing. A body of known
-// length from a content provider is never compressed.
+// length from a content provider is never compressed. `after_sent` runs once
+// the reply has been written, or writing it has failed.
 void set_uncompressed_content(httplib::Response& res, std::string body,
-                              const std::string& content_type) {
-  if (body.empty()) return res.set_content(std::move(body), content_type);
+                              const std::string& content_type,
+                              std::function<void()> after_sent = nullptr) {
+  if (body.empty() && !after_sent) return res.set_content(std::move(body), content_type);
   auto shared = std::make_shared<const std::string>(std::move(body));
-  res.set_content_provider(shared->size(), content_type,
-                           [shared](size_t offset, size_t length, httplib::DataSink& sink) {
-                             return sink.write(shared->data() + offset, length);
-                           });
+  res.set_content_provider(
+      shared->size(), content_type,
+      [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+        return sink.write(shared->data() + offset, length);
+      },
+      [after_sent = std::move(after_sent)](bool) {
+        if (after_sent) after_sent();
+      });
 }
 
 void serve_file(const std::filesystem::path& static_folder, std::string_view relative,
@@ -237,21 +244,34 @@ Reply reply_of(Service& service, const Route& route, Request& request) {
   }
 }
 
-std::string run_handler(Service& service, const Route& route, Request& request) {
-  if (!route.takes_state_lock) return reply_of(service, route, request).wire_text();
+// A reply in wire form, with what to run once it has gone out.
+struct WrittenReply {
+  std::string text;
+  std::function<void()> after_sent;
+};
+
+WrittenReply written(Reply reply) {
+  std::function<void()> after_sent = reply.after_sent_action();
+  return {std::move(reply).wire_text(), std::move(after_sent)};
+}
+
+WrittenReply run_handler(Service& service, const Route& route, Request& request) {
+  if (!route.takes_state_lock) return written(reply_of(service, route, request));
   // Held until the reply text is made: replies hold parts of the working state.
   std::lock_guard lock(service.state_lock);
   Reply reply = reply_of(service, route, request);
   // While the state files lag behind the working state, every reply says why.
   if (const auto& error = service.state.save_error()) reply.add_member(SAVE_ERROR, *error);
-  return std::move(reply).wire_text();
+  return written(std::move(reply));
 }
 
 void answer(Service& service, const httplib::Request& req, httplib::Response& res) {
   const Route* route = find_route(req.path);
   Request request(std::string(served_method(req)), req.get_header_value("Content-Type"), req.body);
   try {
-    set_uncompressed_content(res, run_handler(service, *route, request), "application/json");
+    WrittenReply reply = run_handler(service, *route, request);
+    set_uncompressed_content(res, std::move(reply.text), "application/json",
+                             std::move(reply.after_sent));
   } catch (const HttpError& refusal) {
     set_error_page(res, refusal.status, refusal.what());
   } catch (const std::exception& failure) {

@@ -1,6 +1,7 @@
 // What a handler answers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -12,7 +13,8 @@ namespace hakgeup {
 
 // A JSON value, which the frame writes in wire form, or a value that the
 // handler has written in wire form itself: the largest replies are put
-// together from texts kept between requests.
+// together from texts kept between requests. A reply may carry an action
+// that the frame runs once the reply has gone out.
 class Reply {
  public:
   Reply(Json value) : reply_(std::move(value)) {}  // NOLINT: every handler may answer a value
@@ -30,6 +32,14 @@ class Reply {
     if (object && object->is_object()) (*object)[name] = std::move(value);
   }
 
+  // Runs `action` on the connection's thread once the whole reply has been
+  // handed to the connection, or once writing it has failed.
+  Reply after_sent(std::function<void()> action) && {
+    after_sent_ = std::move(action);
+    return std::move(*this);
+  }
+  std::function<void()> after_sent_action() const { return after_sent_; }
+
   // The reply's wire text, final line feed included.
   std::string wire_text() && {
     if (auto* value = std::get_if<Json>(&reply_)) return to_wire_text(*value);
@@ -43,6 +53,7 @@ class Reply {
   explicit Reply(WireText text) : reply_(std::move(text)) {}
 
   std::variant<Json, WireText> reply_;
+  std::function<void()> after_sent_;
 };
 
 }  // namespace hakgeup

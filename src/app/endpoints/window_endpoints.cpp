@@ -25,9 +25,8 @@ constexpr Bounds DEFAULT_BOUNDS{.x = 0, .y = 0, .w = WINDOW_WIDTH, .h = WINDOW_H
 constexpr int64_t MIN_X = -50;
 constexpr int64_t MIN_Y = 0;
 
-// Time the shutdown leaves the close reply to go out, and the longest it then
-// waits for a running state handler to finish its state-file write.
-constexpr auto SHUTDOWN_DELAY = 300ms;
+// The longest the end of the process waits for a running state handler to
+// finish its state-file write.
 constexpr auto STATE_LOCK_WAIT = 200ms;
 
 int64_t field_or(const Json& body, const char* key, int64_t fallback) {
@@ -35,8 +34,17 @@ int64_t field_or(const Json& body, const char* key, int64_t fallback) {
   return member == body.end() ? fallback : to_whole_number(*member);
 }
 
-void _shutdown(Service& service) {
-  std::this_thread::sleep_for(SHUTDOWN_DELAY);
+// Closes the main window, whose thread then ends the process; without a
+// window, or when it cannot be closed, ends the process here.
+void close_window_or_end(Service& service) {
+  if (Window* window = service.main_window) {
+    try {
+      window->destroy();
+      return;
+    } catch (const std::exception&) {
+      // The process ends all the same.
+    }
+  }
   end_process(service);
 }
 
@@ -70,16 +78,13 @@ Json api_win_toggle_maximize(Service& service, Request&) {
   return ok_reply();
 }
 
-Json api_win_close(Service& service, Request&) {
-  if (Window* window = service.main_window) {
-    try {
-      window->destroy();
-    } catch (const std::exception&) {
-      // The process ends all the same.
-    }
-  }
-  std::thread(_shutdown, std::ref(service)).detach();
-  return ok_reply();
+Reply api_win_close(Service& service, Request&) {
+  // The window goes only once the reply is out: the web view, torn down while
+  // its page still waits for this reply, held the end of the process back for
+  // seconds. Ended from this thread while the window's event loop still runs,
+  // the process would close the display's connection under that loop, whose
+  // read error ends the process with status 1.
+  return Reply(ok_reply()).after_sent([&service] { close_window_or_end(service); });
 }
 
 Json api_win_get_bounds(Service& service, Request&) {

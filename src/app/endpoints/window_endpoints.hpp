@@ -11,7 +11,10 @@ namespace hakgeup {
 
 Json api_win_minimize(Service& service, Request& request);
 Json api_win_toggle_maximize(Service& service, Request& request);
-Json api_win_close(Service& service, Request& request);
+// POST /api/window/close: once the reply {"ok": true} has gone out, closes
+// the window, after which the program ends the process; without a window,
+// ends the process.
+Reply api_win_close(Service& service, Request& request);
 Json api_win_get_bounds(Service& service, Request& request);
 Json api_win_set_bounds(Service& service, Request& request);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -246,39 +247,60 @@ TEST(Frame, TellsWhetherThePageDrawsTheTitleBar) {
   EXPECT_EQ(api_win_frame(service, request).dump(), R"({"system_title_bar":true})");
 }
 
-// Close ends the whole process, so each case runs in a child process.
+// Close ends the whole process, so each case runs in a child process. The
+// frame runs a reply's after-sent action once the reply is written; the cases
+// run it as the frame does.
 class Close : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(Close, EndsTheProcessWithStatusZeroAlsoWithoutWindow) {
+// Answers a close as the frame does: the reply's text, then its action.
+std::string close_and_send(Service& service) {
+  Request request = empty_request();
+  Reply reply = api_win_close(service, request);
+  const std::function<void()> after_sent = reply.after_sent_action();
+  std::string text = std::move(reply).wire_text();
+  std::fprintf(stderr, "sent %s", text.c_str());
+  if (after_sent) after_sent();
+  return text;
+}
+
+TEST_F(Close, EndsTheProcessWithStatusZeroOnceTheReplyIsSentAlsoWithoutWindow) {
   EXPECT_EXIT(
       {
         Service service;
-        Request request = empty_request();
-        api_win_close(service, request);
+        close_and_send(service);
         std::this_thread::sleep_for(10s);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(0), "sent \\{\"ok\":true\\}");
 }
 
-TEST_F(Close, DestroysTheWindowAndEndsEvenWhenDestroyFails) {
-  for (const std::string failing : {"", "destroy"}) {
-    EXPECT_EXIT(
-        {
-          RecordingWindow window;
-          window.failing = failing;
-          Service service;
-          service.main_window = &window;
-          Request request = empty_request();
-          const bool replied = api_win_close(service, request) == OK;
-          std::fprintf(stderr, "replied=%d destroyed=%zu\n", replied, window.calls.size());
-          std::this_thread::sleep_for(10s);
-        },
-        ::testing::ExitedWithCode(0),
-        failing.empty() ? "replied=1 destroyed=1" : "replied=1 destroyed=0");
-  }
+TEST_F(Close, ClosesTheWindowOnlyOnceTheReplyIsSent) {
+  RecordingWindow window;
+  Service service;
+  service.main_window = &window;
+  Request request = empty_request();
+  Reply reply = api_win_close(service, request);
+  const std::function<void()> after_sent = reply.after_sent_action();
+  EXPECT_EQ(std::move(reply).wire_text(), "{\"ok\":true}\n");
+  EXPECT_TRUE(window.calls.empty());
+  // The window's own thread ends the process once the window has closed.
+  after_sent();
+  EXPECT_EQ(window.calls, std::vector<std::string>{"destroy"});
+}
+
+TEST_F(Close, EndsTheProcessWhenTheWindowCannotBeClosed) {
+  EXPECT_EXIT(
+      {
+        RecordingWindow window;
+        window.failing = "destroy";
+        Service service;
+        service.main_window = &window;
+        close_and_send(service);
+        std::this_thread::sleep_for(10s);
+      },
+      ::testing::ExitedWithCode(0), "sent");
 }
 
 TEST_F(Close, LetsARunningStateWriteFinish) {
@@ -287,12 +309,11 @@ TEST_F(Close, LetsARunningStateWriteFinish) {
         Service service;
         std::thread writer([&service] {
           std::lock_guard lock(service.state_lock);
-          std::this_thread::sleep_for(350ms);
+          std::this_thread::sleep_for(150ms);
           std::fprintf(stderr, "write finished\n");
         });
         std::this_thread::sleep_for(20ms);  // the writer holds the lock first
-        Request request = empty_request();
-        api_win_close(service, request);
+        close_and_send(service);
         writer.join();
         std::this_thread::sleep_for(10s);
       },
@@ -304,8 +325,7 @@ TEST_F(Close, DoesNotWaitForeverForAHeldStateLock) {
       {
         Service service;
         service.state_lock.lock();  // as if a file dialog stayed open
-        Request request = empty_request();
-        api_win_close(service, request);
+        close_and_send(service);
         std::this_thread::sleep_for(10s);
       },
       ::testing::ExitedWithCode(0), "");
