@@ -88,9 +88,11 @@ def wait_until(condition, timeout, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
-# An openbox configuration that keeps `bottom` pixels free at the foot of the
+# The openbox configuration of every display: openbox's own defaults (Alt+F4
+# closes, a window placed by its program stays there), never a configuration of
+# the user or the system; `bottom` pixels are kept free at the foot of the
 # screen, as a task bar does: the screen's work area ends above it.
-OPENBOX_TASK_BAR = """<?xml version="1.0" encoding="UTF-8"?>
+OPENBOX_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <margins><top>0</top><bottom>{bottom}</bottom><left>0</left><right>0</right></margins>
 </openbox_config>
@@ -113,9 +115,12 @@ class VirtualDisplay:
     def __enter__(self):
         read_end, write_end = os.pipe()
         try:
+            # Without -noreset the server starts afresh whenever its last
+            # client leaves, and drops a client still connecting then: a
+            # short-lived X client run while openbox connects would end it.
             xvfb = _spawn(
                 ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-nolisten", "unix",
-                 "-screen", "0", f"{self.size[0]}x{self.size[1]}x24"],
+                 "-noreset", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self._processes.append(xvfb)
             os.close(write_end)
@@ -132,13 +137,11 @@ class VirtualDisplay:
         return self
 
     def _start_openbox(self):
-        arguments = ["openbox", "--sm-disable"]
-        if self.task_bar:
-            config = tempfile.NamedTemporaryFile("w", suffix=".xml", prefix="hakgeup-openbox-")
-            config.write(OPENBOX_TASK_BAR.format(bottom=self.task_bar))
-            config.flush()
-            self._config = config  # removed when the display ends
-            arguments += ["--config-file", config.name]
+        config = tempfile.NamedTemporaryFile("w", suffix=".xml", prefix="hakgeup-openbox-")
+        config.write(OPENBOX_CONFIG.format(bottom=self.task_bar))
+        config.flush()
+        self._config = config  # removed when the display ends
+        arguments = ["openbox", "--sm-disable", "--config-file", config.name]
         with tempfile.TemporaryFile() as log:
             openbox = _spawn(arguments, env=self.env,
                              stdout=subprocess.DEVNULL, stderr=log)
@@ -147,7 +150,8 @@ class VirtualDisplay:
             def running():
                 if openbox.poll() is not None:
                     log.seek(0)
-                    raise RuntimeError(f"openbox ended: {log.read().decode(errors='replace')}")
+                    raise RuntimeError(f"openbox ended with {openbox.returncode}: "
+                                       f"{log.read().decode(errors='replace')}")
                 return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
             wait_until(running, 30, what="openbox")
 
@@ -185,6 +189,19 @@ class VirtualDisplay:
         field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
                 field("Width"), field("Height"))
+
+    def wait_for_geometry(self, window, expected, timeout=10):
+        """Waits until the window's geometry is `expected`; a timeout says what
+        the window showed last."""
+        seen = []
+        def reached():
+            seen.append(self.geometry(window))
+            return seen[-1] == tuple(expected)
+        try:
+            wait_until(reached, timeout)
+        except TimeoutError:
+            raise TimeoutError(f"timed out waiting for geometry {expected}: "
+                               f"the window is at {seen[-1]}") from None
 
     def property(self, window, name):
         return self.run("xprop", "-id", str(window), name)

@@ -2,7 +2,6 @@
 placement and look, the window endpoints acting on the real window, closing,
 and the window's own file dialogs answered by typing."""
 
-import http.client
 import shutil
 import sys
 import tempfile
@@ -48,7 +47,7 @@ class MainWindowTest(unittest.TestCase):
         return self.display.geometry(self.window)
 
     def wait_for_geometry(self, expected):
-        wait_until(lambda: self.geometry() == expected, 10, what=f"geometry {expected}")
+        self.display.wait_for_geometry(self.window, expected)
 
     def bounds(self):
         status, reply = self.program.post("/api/window/get_bounds")
@@ -109,12 +108,9 @@ class MainWindowTest(unittest.TestCase):
         toggle()
         wait_until(lambda: "MAXIMIZED_HORZ" in self.net_wm_state(), 10, what="maximised")
 
-    def test_close_ends_the_process_with_status_zero(self):
-        # The reply races the end of the process, which may win.
-        try:
-            self.assertEqual(self.program.post("/api/window/close"), (200, {"ok": True}))
-        except (http.client.RemoteDisconnected, ConnectionError):
-            pass
+    def test_close_answers_whole_then_ends_the_process_with_status_zero(self):
+        # The window goes at once, the process only after its reply is out.
+        self.assertEqual(self.program.post("/api/window/close"), (200, {"ok": True}))
         self.assertEqual(self.program.process.wait(timeout=5), 0)
         self.assertEqual(self.display.visible_windows(f"^{TITLE}$"), [])
 
@@ -237,8 +233,7 @@ class SmallScreenTest(unittest.TestCase):
                     DesktopProgram(display) as program:
                 window = program.wait_for_window()
                 program.wait_for_service()
-                wait_until(lambda: display.geometry(window) == expected, 10,
-                           what=f"geometry {expected}")
+                display.wait_for_geometry(window, expected)
                 width, height = expected[2:]
                 self.assertIn(f"minimum size: {width} by {height}",
                               display.property(window, "WM_NORMAL_HINTS"))
@@ -253,11 +248,9 @@ class SmallScreenTest(unittest.TestCase):
 
                 # A smaller size asked for stops at the fitted minimum.
                 program.post("/api/window/set_bounds", {"x": 0, "y": 0, "w": 900, "h": 600})
-                wait_until(lambda: display.geometry(window) == (0, 0, width, height), 10,
-                           what="the smallest size")
+                display.wait_for_geometry(window, (0, 0, width, height))
                 program.post("/api/window/toggle_maximize")
-                wait_until(lambda: display.geometry(window) == (0, 0, 1366, 768 - task_bar), 10,
-                           what="maximised within the work area")
+                display.wait_for_geometry(window, (0, 0, 1366, 768 - task_bar))
 
 
 class QuestionOnLaptopTest(unittest.TestCase):
