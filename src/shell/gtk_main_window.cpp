@@ -115,11 +115,19 @@ GtkMainWindow::GtkMainWindow(const WindowPlacement& placement)
   g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(drop_cover_after_load), this);
 
-  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-                     static_cast<GtkMainWindow*>(self)->window_ = nullptr;
-                     gtk_main_quit();
+  g_signal_connect(window_, "delete-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                     static_cast<GtkMainWindow*>(self)->close();
+                     return TRUE;
                    }),
                    this);
+}
+
+void GtkMainWindow::close() {
+  if (!window_) return;
+  gtk_widget_hide(window_);
+  window_ = nullptr;
+  gtk_main_quit();
 }
 
 void GtkMainWindow::show(const std::string& page) {
@@ -155,9 +163,7 @@ void GtkMainWindow::restore() {
 }
 
 void GtkMainWindow::destroy() {
-  run_on_main_thread([this] {
-    if (window_) gtk_widget_destroy(window_);
-  });
+  run_on_main_thread([this] { close(); });
 }
 
 Bounds GtkMainWindow::bounds() {

@@ -15,8 +15,8 @@ namespace hakgeup {
 class GtkMainWindow : public Window {
  public:
   // Creates the window, not yet shown, on the GTK main thread after gtk_init,
-  // with the placement's size as its start size and its smallest. Destroying
-  // the window ends the GTK event loop.
+  // with the placement's size as its start size and its smallest. Closing the
+  // window (destroy, or the window system's close) ends the GTK event loop.
   explicit GtkMainWindow(const WindowPlacement& placement);
   GtkMainWindow(const GtkMainWindow&) = delete;
   GtkMainWindow& operator=(const GtkMainWindow&) = delete;
@@ -40,14 +40,18 @@ class GtkMainWindow : public Window {
   void page_shown() override;
 
  private:
-  // The live window on the main thread; throws once it has been destroyed.
+  // The live window on the main thread; throws once it has been closed.
   GtkWindow* live_window() const;
   std::optional<std::string> choose_file(GtkFileChooserAction action, const FileDialog& dialog);
 
   void drop_cover();
+  // Hides the window and ends the GTK event loop, after which the process
+  // ends. The web view is left as it is: torn down, it held the end back for
+  // seconds under load, waiting on its page.
+  void close();
 
   const WindowSize minimum_;
-  GtkWidget* window_;  // null once destroyed
+  GtkWidget* window_;  // null once closed
   GtkWidget* web_view_;
   GtkWidget* cover_;  // null once dropped
 };
