@@ -164,8 +164,10 @@ TEST(RunAssignment, UnmatchedAndAmbiguousEntriesArePassedOverWithALine) {
             "[분리] '나' 매칭 0명 → 건너뜀\n");
 }
 
-TEST(RunAssignment, GroupsPlaceWhateverTheGenderButNobodyElseWithoutOne) {
-  std::vector<Record> students = {
+// Genders the engine does not read as 남 or 여 (a trailing blank, F, a number,
+// none, empty) beside one 여; 다 is in a join group and 라 in a separation group.
+std::vector<Record> odd_genders() {
+  return {
       rec(R"({"반":1,"번호":1,"이름":"가","성별":"남 ","성적":90})"),
       rec(R"({"반":1,"번호":2,"이름":"나","성별":"F","성적":80})"),
       rec(R"({"반":1,"번호":3,"이름":"다","성별":1,"성적":70})"),
@@ -173,9 +175,13 @@ TEST(RunAssignment, GroupsPlaceWhateverTheGenderButNobodyElseWithoutOne) {
       rec(R"({"반":1,"번호":5,"이름":"마","성별":"","성적":50})"),
       rec(R"({"반":1,"번호":6,"이름":"바","성별":"여","성적":40})"),
   };
-  const char* join = R"([{"그룹":1,"반":1,"번호":3,"이름":"다"}])";
-  const char* sep = R"([{"그룹":1,"반":1,"번호":4,"이름":"라"}])";
-  EXPECT_EQ(run(students, 2, sep, join).names, (Names{{"다", "바"}, {"라"}}));
+}
+const char* ODD_GENDERS_JOIN = R"([{"그룹":1,"반":1,"번호":3,"이름":"다"}])";
+const char* ODD_GENDERS_SEP = R"([{"그룹":1,"반":1,"번호":4,"이름":"라"}])";
+
+TEST(RunAssignment, GroupsPlaceWhateverTheGenderButNobodyElseWithoutOne) {
+  EXPECT_EQ(run(odd_genders(), 2, ODD_GENDERS_SEP, ODD_GENDERS_JOIN).names,
+            (Names{{"다", "바"}, {"라"}}));
 }
 
 TEST(RunAssignment, OneIdentityKeyIsPlacedOnce) {
@@ -202,16 +208,9 @@ std::vector<std::pair<std::string, LeftOutReason>> left_out(const std::vector<Re
 
 TEST(LeftOutStudents, NamesWhomTheEngineLeavesOutAndWhyInRosterOrder) {
   using enum LeftOutReason;
-  std::vector<Record> genders = {
-      rec(R"({"반":1,"번호":1,"이름":"가","성별":"남 ","성적":90})"),
-      rec(R"({"반":1,"번호":2,"이름":"나","성별":"F","성적":80})"),
-      rec(R"({"반":1,"번호":3,"이름":"다","성별":1,"성적":70})"),
-      rec(R"({"반":1,"번호":4,"이름":"라","성적":60})"),
-      rec(R"({"반":1,"번호":5,"이름":"마","성별":"","성적":50})"),
-      rec(R"({"반":1,"번호":6,"이름":"바","성별":"여","성적":40})"),
-  };
-  const char* join = R"([{"그룹":1,"반":1,"번호":3,"이름":"다"}])";
-  const char* sep = R"([{"그룹":1,"반":1,"번호":4,"이름":"라"}])";
+  const std::vector<Record> genders = odd_genders();
+  const char* join = ODD_GENDERS_JOIN;
+  const char* sep = ODD_GENDERS_SEP;
   EXPECT_EQ(left_out(genders, sep, join), (std::vector<std::pair<std::string, LeftOutReason>>{
                                               {"가", GENDER}, {"나", GENDER}, {"마", GENDER}}));
 
