@@ -4,7 +4,8 @@ cache, init re-reads every state file), and the service's peak memory.
 
 Usage: /usr/bin/python3 bench/app/scenario_init_assign.py <build dir>
 Targets (median of the runs): the roster load, through the file dialog (a stub
-zenity), within 100 ms; assign within 120 ms; init within 40 ms; the service's
+zenity), within 100 ms, each run a workbook other than the one before (the
+same bytes again would come from the reader's cache of the last roster); assign within 120 ms; init within 40 ms; the service's
 peak resident memory within 56 MB. Beside the wall-clock time of each request
 it reports the server's own CPU time per request, which other programs on a
 busy machine do not inflate. Requests go over one kept-alive connection, as
@@ -47,11 +48,12 @@ def peak_memory_mb(pid):
     raise RuntimeError("VmHWM missing")
 
 
-def measure(server, client, method, path, body=None):
+def measure(server, client, method, path, body=None, before_each=lambda run: None):
     """Median, minimum and maximum wall-clock ms, and the server's mean CPU ms."""
     times = []
     cpu_before = cpu_ms(server.process.pid)
-    for _ in range(RUNS):
+    for run in range(RUNS):
+        before_each(run)
         start = time.perf_counter()
         reply = client.request(method, path, body)
         times.append((time.perf_counter() - start) * 1000)
@@ -63,14 +65,19 @@ def measure(server, client, method, path, body=None):
 
 def main():
     with tempfile.TemporaryDirectory(prefix="hakgeup-bench-") as scratch:
-        roster = Path(scratch) / "명단.xlsx"
-        write_roster_workbook(roster, random_roster(STUDENTS, former_class_size=300))
-        stub = make_zenity_stub(Path(scratch) / "bin", str(roster))
+        rosters = [Path(scratch) / "명단.xlsx", Path(scratch) / "명단-다른.xlsx"]
+        for seed, roster in enumerate(rosters):
+            write_roster_workbook(roster, random_roster(STUDENTS, seed=seed, former_class_size=300))
+        stub = make_zenity_stub(Path(scratch) / "bin", str(rosters[0]))
+
+        def choose_roster(run):
+            (stub / "zenity_answer").write_text(str(rosters[run % 2]), encoding="utf-8")
+
         server = Server(path_prefix=stub).start()
         client = KeptAliveClient(server)
         try:
             figures = {
-                "load_excel": measure(server, client, "POST", "/api/load_excel", {}),
+                "load_excel": measure(server, client, "POST", "/api/load_excel", {}, choose_roster),
                 "assign": measure(server, client, "POST", "/api/assign", {"num_classes": CLASSES}),
                 "init": measure(server, client, "GET", "/api/init")}
             peak = peak_memory_mb(server.process.pid)
