@@ -8,24 +8,15 @@
 const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
-const { Server } = require("./support/server.js");
+const { close_session, open_session } = require("./support/session.js");
 
 let server;
 let browser;
 let page;
 
-before(async () => {
-  server = new Server();
-  await server.start();
-  browser = await open_browser();
-  page = browser.page;
-});
+before(async () => ({ server, browser, page } = await open_session()));
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 // Holds every request to `path` until the returned release() is called;
 // `arrived` resolves once the first one has been sent.

@@ -10,9 +10,8 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { after, before, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
 const { ask_service, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { Server } = require("./support/server.js");
+const { close_session, open_session } = require("./support/session.js");
 const { make_roster } = require("./support/workbooks.js");
 
 let server;
@@ -21,19 +20,13 @@ let page;
 const posted = [];
 
 before(async () => {
-  server = new Server();
-  await server.start();
-  browser = await open_browser();
-  page = browser.page;
+  ({ server, browser, page } = await open_session());
   page.on("request", (request) => {
     if (request.method() === "POST") posted.push(new URL(request.url()).pathname);
   });
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 const modal = () => page.locator("#modal");
 

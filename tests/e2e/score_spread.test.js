@@ -9,25 +9,16 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { after, before, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
 const { settled } = require("./support/page_checks.js");
-const { Server } = require("./support/server.js");
+const { close_session, open_session } = require("./support/session.js");
 
 let server;
 let browser;
 let page;
 
-before(async () => {
-  server = new Server();
-  await server.start();
-  browser = await open_browser();
-  page = browser.page;
-});
+before(async () => ({ server, browser, page } = await open_session()));
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 // Class lists of one student each, with these scores, as the service keeps them.
 function write_classes(scores) {

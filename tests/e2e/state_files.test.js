@@ -12,6 +12,7 @@ const { after, before, test } = require("node:test");
 const { open_browser } = require("./support/browser.js");
 const { clear_toasts, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { Server } = require("./support/server.js");
+const { close_session } = require("./support/session.js");
 
 const STUDENT = { 반: 1, 번호: 1, 이름: "김철수", 성별: "남", 성적: 90 };
 
@@ -35,10 +36,7 @@ before(async () => {
   await settled(page);
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 const status_line = () => page.locator("#statusbar").textContent();
 const work_files = () => fs.readdirSync(server.workdir).sort();

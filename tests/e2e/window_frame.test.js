@@ -7,8 +7,7 @@
 const assert = require("node:assert/strict");
 const { after, before, beforeEach, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
-const { Server } = require("./support/server.js");
+const { close_session, open_session } = require("./support/session.js");
 
 let server;
 let browser;
@@ -16,10 +15,7 @@ let page;
 let sent = [];
 
 before(async () => {
-  server = new Server();
-  await server.start();
-  browser = await open_browser();
-  page = browser.page;
+  ({ server, browser, page } = await open_session());
   page.on("request", (request) => {
     const url = new URL(request.url());
     if (!url.pathname.startsWith("/api/window/")) return;
@@ -34,10 +30,7 @@ before(async () => {
   await page.locator("#view-roster:not([hidden])").waitFor();
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 beforeEach(() => {
   sent = [];

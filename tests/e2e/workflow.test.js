@@ -14,6 +14,7 @@ const { after, before, test } = require("node:test");
 const { open_browser } = require("./support/browser.js");
 const { ask_service, drawn, expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { Server } = require("./support/server.js");
+const { close_session } = require("./support/session.js");
 const { make_roster, read_workbook } = require("./support/workbooks.js");
 
 const STUDENTS = 60;
@@ -109,10 +110,7 @@ before(async () => {
   });
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 test("a teacher's whole workflow", { timeout: 240000 }, async (t) => {
   await t.test("the empty start shows what to do first", async () => {

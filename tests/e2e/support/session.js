@@ -1,5 +1,5 @@
-// Where most browser tests start: a service of their own, a roster workbook
-// that the load dialog will answer with, and a browser on nothing yet.
+// Where browser tests start: a service of their own and a browser on nothing
+// yet, most of them with a roster workbook that the load dialog will answer with.
 
 "use strict";
 
@@ -10,15 +10,20 @@ const { ask_service, drawn, settled } = require("./page_checks.js");
 const { Server } = require("./server.js");
 const { make_roster } = require("./workbooks.js");
 
-// `roster_options` are make_roster's (names, cells, ...).
-async function open_roster_session(students, roster_options) {
+async function open_session() {
   const server = new Server();
   await server.start();
-  const roster_path = path.join(server.root, "학생기초자료.xlsx");
-  make_roster(roster_path, students, roster_options);
-  server.answer_dialog(roster_path);
   const browser = await open_browser();
-  return { server, browser, page: browser.page, roster_path };
+  return { server, browser, page: browser.page };
+}
+
+// `roster_options` are make_roster's (names, cells, ...).
+async function open_roster_session(students, roster_options) {
+  const session = await open_session();
+  const roster_path = path.join(session.server.root, "학생기초자료.xlsx");
+  make_roster(roster_path, students, roster_options);
+  session.server.answer_dialog(roster_path);
+  return { ...session, roster_path };
 }
 
 // Loads the roster workbook the dialog answers with as the roster form, through
@@ -41,4 +46,4 @@ async function close_session(browser, server) {
   await server?.stop();
 }
 
-module.exports = { close_session, load_roster_form, open_roster_session };
+module.exports = { close_session, load_roster_form, open_roster_session, open_session };
