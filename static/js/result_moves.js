@@ -17,7 +17,8 @@ let strip;
 // The student chosen for a keyboard or click move: { student, from, row } with
 // student as student_of gives it, from counted from 0 and row its element.
 let selected = null;
-// What is being dragged: { kind: "student", student, from } or { kind: "class", index }.
+// What is being dragged, { kind: "student", student, from } or { kind: "class",
+// index }, with the element dragged.
 let dragging = null;
 // A selector of the element to focus once the next result is shown.
 let focus_after_render = null;
@@ -31,7 +32,9 @@ let moved = null;
 const MOVED_MS = 1500;
 const BROKE_GROUP_MS = 3000;
 const highlights = new Map();
-// Where the drop mark goes in the next animation frame, and that frame.
+// The element that shows the drop mark, where it goes in the next animation
+// frame, and that frame.
+let marked = null;
 let next_mark = null;
 let mark_frame = 0;
 
@@ -191,16 +194,15 @@ function on_drag_start(event) {
     return;
   }
   if (row) {
-    dragging = { kind: "student", student: student_of(row), from: class_index_of(row) };
+    dragging = { kind: "student", student: student_of(row), from: class_index_of(row), element: row };
     event.dataTransfer.setData("text/plain", row.dataset.name);
-    row.classList.add("is-dragging");
   } else if (head) {
-    dragging = { kind: "class", index: class_index_of(head) };
+    dragging = { kind: "class", index: class_index_of(head), element: head.closest(".class-card") };
     event.dataTransfer.setData("text/plain", head.textContent.trim());
-    head.closest(".class-card").classList.add("is-dragging");
   } else {
     return;
   }
+  dragging.element.classList.add("is-dragging");
   event.dataTransfer.effectAllowed = "move";
   grid.classList.add(`dragging-${dragging.kind}`);
   document.body.classList.add("has-drag");
@@ -235,9 +237,8 @@ function drop_place(event) {
 }
 
 function clear_marks() {
-  for (const card of document.querySelectorAll(".drop-into, .drop-before, .drop-after")) {
-    card.classList.remove("drop-into", "drop-before", "drop-after");
-  }
+  marked?.classList.remove("drop-into", "drop-before", "drop-after");
+  marked = null;
 }
 
 function on_drag_over(event) {
@@ -256,6 +257,7 @@ function show_mark() {
   if (card.classList.contains(mark)) return;
   clear_marks();
   card.classList.add(mark);
+  marked = card;
 }
 
 function on_drop(event) {
@@ -272,6 +274,7 @@ function on_drop(event) {
 }
 
 function end_drag() {
+  dragging?.element.classList.remove("is-dragging");
   dragging = null;
   cancelAnimationFrame(mark_frame);
   mark_frame = 0;
@@ -280,5 +283,4 @@ function end_drag() {
   strip.replaceChildren();
   document.body.classList.remove("has-drag");
   grid.classList.remove("dragging-student", "dragging-class");
-  for (const element of grid.querySelectorAll(".is-dragging")) element.classList.remove("is-dragging");
 }

@@ -228,7 +228,7 @@ function render_charts_fold() {
 
 // The charts and the spread of the averages, as the service judged it.
 function render_charts(stats, classes, spread) {
-  for (const spread_box of view.querySelectorAll("#spread, #spread-folded")) {
+  for (const spread_box of [view.querySelector("#spread"), view.querySelector("#spread-folded")]) {
     spread_box.className = `spread ${spread.exceeds_limit ? "spread-over" : "spread-ok"}`;
     spread_box.textContent = `최고−최저 ${spread.difference}점 · ${spread.exceeds_limit ? "기준 초과" : "기준 이내"}`;
   }

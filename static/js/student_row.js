@@ -16,9 +16,11 @@ set_html(
 // The texts each row element shows now.
 const shown = new WeakMap();
 
-// Everything a row shows, as one text: rows with equal texts look the same.
+// Every value a row shows, as one text: rows with equal texts look the same.
+// Made from the values as they come, which is quicker than their shown texts
+// for every student of a district on every change.
 export function student_text(row) {
-  return texts_of(row).join("\u0000");
+  return `${row["번호"]}\u0000${row["이름"]}\u0000${row["성별"]}\u0000${row["성적"]}\u0000${row["기존반"]}\u0000${row["기존번호"]}`;
 }
 
 // The student a row element shows: the name and the former class and number
