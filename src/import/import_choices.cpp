@@ -9,6 +9,28 @@ namespace {
 constexpr size_t MAX_COLUMN = 16'384;
 constexpr size_t MAX_ROW = 1'048'576;
 
+// Each kind of row set aside: its name in the choices, its words for the
+// teacher, and whether its rows may be taken back as students.
+struct SetAsideAbout {
+  SetAsideKind kind;
+  const char* code;
+  const char* label;
+  bool may_take_back;
+};
+
+constexpr SetAsideAbout SET_ASIDE_KINDS[] = {
+    {SetAsideKind::BLANK, "blank", "빈 행", false},
+    {SetAsideKind::NO_NAME, "no_name", "이름이 없는 행", false},
+    {SetAsideKind::TOTAL, "total", "합계·평균 행", true},
+    {SetAsideKind::HIDDEN, "hidden", "숨긴 행", true},
+    {SetAsideKind::LEAVER, "leaver", "전출·자퇴 등 학생", true},
+};
+
+const SetAsideAbout& about(SetAsideKind kind) {
+  return *std::find_if(std::begin(SET_ASIDE_KINDS), std::end(SET_ASIDE_KINDS),
+                       [kind](const SetAsideAbout& about) { return about.kind == kind; });
+}
+
 UserError bad_choices(const std::string& what) {
   return UserError("불러오기 설정이 잘못되었습니다: " + what);
 }
@@ -49,9 +71,9 @@ void read_columns(const Json& json, ImportChoices& choices) {
 }
 
 SetAsideKind kind_of_code(const Json& code) {
-  for (SetAsideKind kind : ALL_SET_ASIDE_KINDS) {
-    if (code.is_string() && code.get<std::string>() == set_aside_code(kind) && may_take_back(kind))
-      return kind;
+  for (const SetAsideAbout& about : SET_ASIDE_KINDS) {
+    if (code.is_string() && code.get<std::string>() == about.code && about.may_take_back)
+      return about.kind;
   }
   throw bad_choices("되돌릴 수 없는 행 종류입니다");
 }
@@ -59,39 +81,15 @@ SetAsideKind kind_of_code(const Json& code) {
 }  // namespace
 
 const char* set_aside_code(SetAsideKind kind) {
-  switch (kind) {
-    case SetAsideKind::BLANK:
-      return "blank";
-    case SetAsideKind::NO_NAME:
-      return "no_name";
-    case SetAsideKind::TOTAL:
-      return "total";
-    case SetAsideKind::HIDDEN:
-      return "hidden";
-    case SetAsideKind::LEAVER:
-      return "leaver";
-  }
-  return "";
+  return about(kind).code;
 }
 
 const char* set_aside_label(SetAsideKind kind) {
-  switch (kind) {
-    case SetAsideKind::BLANK:
-      return "빈 행";
-    case SetAsideKind::NO_NAME:
-      return "이름이 없는 행";
-    case SetAsideKind::TOTAL:
-      return "합계·평균 행";
-    case SetAsideKind::HIDDEN:
-      return "숨긴 행";
-    case SetAsideKind::LEAVER:
-      return "전출·자퇴 등 학생";
-  }
-  return "";
+  return about(kind).label;
 }
 
 bool may_take_back(SetAsideKind kind) {
-  return kind != SetAsideKind::BLANK && kind != SetAsideKind::NO_NAME;
+  return about(kind).may_take_back;
 }
 
 bool ImportChoices::takes_back(SetAsideKind kind) const {
