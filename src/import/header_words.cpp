@@ -53,14 +53,19 @@ std::optional<Field> field_of_word(std::string_view word) {
   return std::nullopt;
 }
 
-std::string header_key(std::string_view text) {
-  std::string key;
+std::string without_white_space(std::string_view text) {
+  std::string kept;
   for (size_t pos = 0; pos < text.size();) {
     const Utf8Char c = decode_utf8(text, pos);
     const size_t length = c.length == 0 ? 1 : static_cast<size_t>(c.length);
-    if (c.length == 0 || !is_white_space(c.code_point)) key.append(text.substr(pos, length));
+    if (c.length == 0 || !is_white_space(c.code_point)) kept.append(text.substr(pos, length));
     pos += length;
   }
+  return kept;
+}
+
+std::string header_key(std::string_view text) {
+  std::string key = without_white_space(text);
   if (key.ends_with(')')) {
     const size_t open = key.rfind('(');
     if (open != std::string::npos && open > 0) key.erase(open);

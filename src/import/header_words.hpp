@@ -17,6 +17,10 @@ inline constexpr Field ALL_FIELDS[] = {Field::CLASS, Field::NUMBER,     Field::N
 const char* field_word(Field field);
 std::optional<Field> field_of_word(std::string_view word);
 
+// The text with all white space removed (U+3000 and U+00A0 too): "김 민준" and
+// "김민준" are one name.
+std::string without_white_space(std::string_view text);
+
 // A header cell's text as compared with the words: all white space removed
 // (U+3000 and U+00A0 too) and a trailing "(…)" dropped: " 이  름 (한글)" gives "이름".
 std::string header_key(std::string_view text);

@@ -58,25 +58,6 @@ Json sheets_json(const RosterFile& file) {
   return sheets;
 }
 
-Json columns_json(const SheetGrid* grid, const ImportChoices& choices) {
-  Json columns = Json::array();
-  if (!grid || choices.header_row >= grid->rows.size()) return columns;
-  const HeaderLayout header = header_at(*grid, choices.header_row, choices.two_row_header);
-  for (size_t column = 0; column < header.texts.size(); ++column) {
-    Json samples = Json::array();
-    for (size_t row = choices.first_data_row(); row < grid->rows.size() && samples.size() < SAMPLES;
-         ++row) {
-      std::string text = trimmed_text(grid->rows[row][column]);
-      if (!text.empty()) samples.push_back(std::move(text));
-    }
-    columns.push_back({{"column", column},
-                       {"letter", column_letter(column)},
-                       {"header", header.texts[column]},
-                       {"samples", std::move(samples)}});
-  }
-  return columns;
-}
-
 Json counts_json(const ImportedRoster& roster) {
   Json set_aside = Json::object();
   for (SetAsideKind kind : ALL_SET_ASIDE_KINDS) {
@@ -129,13 +110,6 @@ Json set_aside_json(const ImportedRoster& roster) {
   return rows;
 }
 
-Json issues_json(const std::vector<ImportIssue>& issues) {
-  Json list = Json::array();
-  for (const ImportIssue& issue : issues)
-    list.push_back({{"msg", issue.msg}, {"places", issue.places}});
-  return list;
-}
-
 bool is_plain_form(const SheetGrid* grid, const ImportChoices& choices,
                    const ImportedRoster& roster) {
   const bool five_columns = choices.column(Field::CLASS) == 0 &&
@@ -149,6 +123,33 @@ bool is_plain_form(const SheetGrid* grid, const ImportChoices& choices,
 
 }  // namespace
 
+Json preview_columns(const RosterFile& file, const ImportChoices& choices) {
+  const SheetGrid* grid = first_sheet(file, choices);
+  Json columns = Json::array();
+  if (!grid || choices.header_row >= grid->rows.size()) return columns;
+  const HeaderLayout header = header_at(*grid, choices.header_row, choices.two_row_header);
+  for (size_t column = 0; column < header.texts.size(); ++column) {
+    Json samples = Json::array();
+    for (size_t row = choices.first_data_row(); row < grid->rows.size() && samples.size() < SAMPLES;
+         ++row) {
+      std::string text = trimmed_text(grid->rows[row][column]);
+      if (!text.empty()) samples.push_back(std::move(text));
+    }
+    columns.push_back({{"column", column},
+                       {"letter", column_letter(column)},
+                       {"header", header.texts[column]},
+                       {"samples", std::move(samples)}});
+  }
+  return columns;
+}
+
+Json preview_issues(const std::vector<ImportIssue>& issues) {
+  Json list = Json::array();
+  for (const ImportIssue& issue : issues)
+    list.push_back({{"msg", issue.msg}, {"places", issue.places}});
+  return list;
+}
+
 Json import_preview(const std::string& file_name, const RosterFile& file,
                     const ImportChoices& choices, const ImportedRoster& roster) {
   const SheetGrid* grid = first_sheet(file, choices);
@@ -159,15 +160,15 @@ Json import_preview(const std::string& file_name, const RosterFile& file,
       {"sheets", sheets_json(file)},
       {"header_note", std::to_string(choices.header_row + 1) + "행을 열 제목으로 읽었습니다" +
                           (choices.two_row_header ? " (아래 행까지 두 줄)" : "")},
-      {"columns", columns_json(grid, choices)},
+      {"columns", preview_columns(file, choices)},
       {"counts", counts_json(roster)},
       {"head", records_json(roster, 0, std::min(count, HEAD_ROWS))},
       {"tail", records_json(
                    roster, std::max(std::min(count, HEAD_ROWS), count - std::min(count, TAIL_ROWS)),
                    count)},
       {"set_aside", set_aside_json(roster)},
-      {"errors", issues_json(roster.errors)},
-      {"warnings", issues_json(roster.warnings)},
+      {"errors", preview_issues(roster.errors)},
+      {"warnings", preview_issues(roster.warnings)},
       {"id_samples", roster.id_samples},
       {"choices", choices_json(choices)},
       {"plain_form", is_plain_form(grid, choices, roster)}};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/value.hpp"
 #include "import/import_choices.hpp"
@@ -9,6 +10,13 @@
 #include "import/roster_import.hpp"
 
 namespace hakgeup {
+
+// The columns of the first sheet chosen, as the header at the chosen row
+// heads them: [{"column", "letter", "header", "samples" (first three values)}].
+Json preview_columns(const RosterFile& file, const ImportChoices& choices);
+
+// [{"msg", "places"}].
+Json preview_issues(const std::vector<ImportIssue>& issues);
 
 // {"file", "format", "sheets": [{"name", "header_row"}], "header_note",
 //  "columns": [{"column", "letter", "header", "samples"}], "counts": {"students",

@@ -9,6 +9,8 @@ namespace {
 
 constexpr size_t NAMED_PLACES = 5;
 
+}  // namespace
+
 std::string issue_text(const ImportIssue& issue) {
   std::string text = issue.msg;
   for (size_t i = 0; i < issue.places.size() && i < NAMED_PLACES; ++i)
@@ -18,8 +20,6 @@ std::string issue_text(const ImportIssue& issue) {
   if (!issue.places.empty()) text += ")";
   return text;
 }
-
-}  // namespace
 
 std::vector<Record> read_imported_roster(const std::string& path, const Json& choices) {
   const RosterFile file = read_roster_file(path);

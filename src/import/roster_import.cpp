@@ -225,8 +225,7 @@ class RosterBuilder {
     const bool has_class = choices_.column(Field::CLASS) || choices_.class_from_sheet;
     if (!(has_class && choices_.column(Field::NUMBER)) && !choices_.column(Field::STUDENT_ID))
       errors_.add("반과 번호 열, 또는 학번 열이 없습니다. 열을 골라 주세요");
-    if (!choices_.column(Field::SCORE))
-      warnings_.add("성적 열이 없어 모든 학생의 성적을 0으로 읽습니다");
+    if (!choices_.column(Field::SCORE)) warnings_.add(NO_SCORE_COLUMN);
     if (grades_.size() > 1)
       warnings_.add("학번에 학년이 여러 개 있습니다. 학번을 나눈 예를 확인해 주세요");
   }

@@ -10,6 +10,9 @@
 
 namespace hakgeup {
 
+// The warning of a roster read without a score column.
+inline constexpr const char* NO_SCORE_COLUMN = "성적 열이 없어 모든 학생의 성적을 0으로 읽습니다";
+
 struct SetAsideRow {
   std::string place;  // "12행", or "2반 12행" when several sheets are read
   SetAsideKind kind;

@@ -9,6 +9,7 @@
 #include "app/http/failure_report.hpp"
 #include "core/utf8_path.hpp"
 #include "import/imported_roster.hpp"
+#include "import/score_match.hpp"
 #include "xlsx/roster_reader.hpp"
 
 namespace hakgeup {
@@ -24,15 +25,21 @@ std::string students_text(size_t count) {
 }
 
 // The workbook read as it was loaded: by the import's choices when the import
-// read it, else as the roster form.
-std::vector<Record> read_again(const std::string& path, const Json& import_choices) {
-  if (import_choices.is_null()) return read_student_excel(path);
-  return read_imported_roster(path, import_choices);
+// read it, else as the roster form; then the scores merged into the roster
+// set again, by 반·번호 and name.
+std::vector<Record> read_again(const State& state, const std::string& path) {
+  const Json& import_choices = state.import_choices();
+  std::vector<Record> students = import_choices.is_null()
+                                     ? read_student_excel(path)
+                                     : read_imported_roster(path, import_choices);
+  const std::vector<Record>& merged = state.merged_scores();
+  if (merged.empty()) return students;
+  return with_scores(students, merged, match_scores(students, merged));
 }
 
-AssignmentRoster reread(const std::string& path, const Json& import_choices,
+AssignmentRoster reread(const State& state, const std::string& path,
                         const std::vector<Record>& loaded) {
-  std::vector<Record> students = read_again(path, import_choices);
+  std::vector<Record> students = read_again(state, path);
   if (same_students(students, loaded)) return {loaded, false, nullptr};
   Json notice = {{"code", "roster_changed"},
                  {"before", loaded.size()},
@@ -63,7 +70,7 @@ std::optional<AssignmentRoster> assignment_roster(const State& state) {
     std::error_code missing;
     if (std::filesystem::exists(utf8_path(*path), missing)) {
       try {
-        return reread(*path, state.import_choices(), loaded);
+        return reread(state, *path, loaded);
       } catch (const std::exception& failure) {
         if (loaded.empty()) throw;
         report_failure("api_assign: 명단 파일 다시 읽기", failure);

@@ -1,6 +1,7 @@
 // The roster an assignment runs on: the roster workbook read again (by the
-// import's choices when the import read it), so that changes made to it on
-// disk count, else the roster loaded last; and what the
+// import's choices when the import read it, with the scores merged from score
+// files set again), so that changes made to it on disk count, else the roster
+// loaded last; and what the
 // teacher is told when the two differ or the workbook cannot be read.
 #pragma once
 

@@ -18,15 +18,7 @@ namespace {
 constexpr const char* NO_PREVIEW = "미리 본 명단 파일이 없습니다. 명단 파일을 먼저 골라 주세요.";
 
 const std::vector<FilterPair> ROSTER_FILES = {
-    {"명단 파일 (*.xlsx, *.xls, *.csv, *.txt, *.ods)", "*.xlsx;*.xlsm;*.xls;*.csv;*.txt;*.ods"},
-    {"모든 파일", "*"}};
-
-// The body's "choices", or nullptr when the body has none.
-const Json* choices_of(Request& request) {
-  const Json* body = body_object(request);
-  if (!body) throw UserError(BODY_NOT_AN_OBJECT);
-  return field(*body, "choices");
-}
+    {"명단 파일 (*.xlsx, *.xls, *.csv, *.txt, *.ods)", IMPORT_FILE_PATTERNS}, {"모든 파일", "*"}};
 
 Json preview_reply(const std::string& path, const Json* asked) {
   const RosterFile file = read_roster_file(path);
@@ -38,8 +30,14 @@ Json preview_reply(const std::string& path, const Json* asked) {
 
 }  // namespace
 
+const Json* body_choices(Request& request) {
+  const Json* body = body_object(request);
+  if (!body) throw UserError(BODY_NOT_AN_OBJECT);
+  return field(*body, "choices");
+}
+
 Json api_import_preview(Service& service, Request& request) {
-  const Json* asked = choices_of(request);
+  const Json* asked = body_choices(request);
   if (asked) {
     if (!service.previewed_roster) return refusal("no_previewed_file", NO_PREVIEW);
     return preview_reply(*service.previewed_roster, asked);
@@ -53,7 +51,7 @@ Json api_import_preview(Service& service, Request& request) {
 }
 
 Reply api_import_apply(Service& service, Request& request) {
-  const Json* choices = choices_of(request);
+  const Json* choices = body_choices(request);
   if (!choices) throw UserError("불러오기 설정(choices)을 보내 주세요.");
   if (!service.previewed_roster) return refusal("no_previewed_file", NO_PREVIEW);
   const std::string path = *service.previewed_roster;

@@ -6,6 +6,13 @@
 
 namespace hakgeup {
 
+// The file names the import's open dialogs show (without letter case).
+inline constexpr const char* IMPORT_FILE_PATTERNS = "*.xlsx;*.xlsm;*.xls;*.csv;*.txt;*.ods";
+
+// The body's "choices", or nullptr when the body has none. Throws UserError
+// when the body is no object.
+const Json* body_choices(Request& request);
+
 // Body {} shows the open dialog and previews the chosen file; body
 // {"choices": …} previews the file previewed last by those choices.
 // {"ok": true, "preview": {…}}; a cancelled dialog replies as the roster load.

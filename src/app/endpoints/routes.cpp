@@ -8,6 +8,7 @@
 #include "app/endpoints/group_status.hpp"
 #include "app/endpoints/roster_import_endpoints.hpp"
 #include "app/endpoints/roster_matches.hpp"
+#include "app/endpoints/score_merge_endpoints.hpp"
 #include "app/endpoints/score_status.hpp"
 #include "app/endpoints/state_endpoints.hpp"
 #include "app/endpoints/window_endpoints.hpp"
@@ -20,6 +21,8 @@ const std::vector<Route>& route_table() {
       {"/api/load_excel", {"POST"}, api_load_excel, true},
       {"/api/import/preview", {"POST"}, api_import_preview, true, Replies::CODED},
       {"/api/import/apply", {"POST"}, api_import_apply, true, Replies::CODED},
+      {"/api/import/scores/preview", {"POST"}, api_import_scores_preview, true, Replies::CODED},
+      {"/api/import/scores/apply", {"POST"}, api_import_scores_apply, true, Replies::CODED},
       {"/api/download_template", {"POST"}, api_download_template, true},
       {"/api/assign", {"POST"}, api_assign, true},
       {"/api/move_student", {"POST"}, api_move_student, true, Replies::CODED},

@@ -30,6 +30,9 @@ struct Service {
   // The roster file the last import preview read, as the dialog gave it: the
   // import's apply reads this file, never a path from the page. Under the state lock.
   std::optional<std::string> previewed_roster;
+  // The score file the last score preview read, as the dialog gave it: the
+  // score merge reads this file. Under the state lock.
+  std::optional<std::string> previewed_scores;
 };
 
 // Every endpoint handler has this shape; the frame takes the state lock around

@@ -158,6 +158,10 @@ CacheText student_cache_text(const State& state) {
                          append_state_text(text.own, state.import_choices(), depth);
                        }});
   }
+  if (!state.merged_scores().empty()) {
+    members.push_back({"merged_scores",
+                       [&](int depth) { append_records(text.own, state.merged_scores(), depth); }});
+  }
   append_cache_object(text.own, members);
   return text;
 }
@@ -171,7 +175,8 @@ CacheText student_cache_text(const State& state) {
 // class lists: its text is written anew only when it is not the one known.
 void write_student_cache(const State& state, const char*& writing) {
   held_back.set_aside_if_held(CONFIG_STUDENT);
-  StoredRoster fields{state.file_path(), state.student_list(), state.import_choices()};
+  StoredRoster fields{state.file_path(), state.student_list(), state.import_choices(),
+                      state.merged_scores()};
   std::optional<CacheText> known = known_roster.text_for(fields);
   CacheText text = known ? std::move(*known) : student_cache_text(state);
   if (!file_is_current(CONFIG_STUDENT, text.pieces())) {
@@ -247,7 +252,8 @@ bool is_student_cache(const Json& v) {
          member_absent_or(v, "file_path",
                           [](const Json& p) { return p.is_null() || p.is_string(); }) &&
          member_absent_or(v, "import_choices",
-                          [](const Json& c) { return c.is_null() || c.is_object(); });
+                          [](const Json& c) { return c.is_null() || c.is_object(); }) &&
+         member_absent_or(v, "merged_scores", is_list_of_objects);
 }
 
 bool is_assignment_cache(const Json& v) {
@@ -395,6 +401,7 @@ StoredRoster student_cache_fields(Json cache) {
   const Json path = take_member(cache, "file_path", nullptr);
   if (path.is_string()) fields.file_path = path.get<std::string>();
   fields.import_choices = take_member(cache, "import_choices", nullptr);
+  fields.merged_scores = to_records(take_member(cache, "merged_scores", Json::array()));
   return fields;
 }
 

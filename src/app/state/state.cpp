@@ -27,8 +27,13 @@ Json State::_get_result_data() const {
 
 void State::replace_roster(std::string path, std::vector<Record> roster, Json import_choices) {
   file_path_ = std::move(path);
-  student_list_ = std::move(roster);
   import_choices_ = std::move(import_choices);
+  merge_scores(std::move(roster), {});
+}
+
+void State::merge_scores(std::vector<Record> roster, std::vector<Record> merged_scores) {
+  student_list_ = std::move(roster);
+  merged_scores_ = std::move(merged_scores);
   class_data_.clear();
   full_result_ = Json::array();
   history_.clear();
@@ -146,6 +151,7 @@ void State::restore_roster(StoredRoster roster) {
   file_path_ = std::move(roster.file_path);
   student_list_ = std::move(roster.student_list);
   import_choices_ = std::move(roster.import_choices);
+  merged_scores_ = std::move(roster.merged_scores);
 }
 
 void State::restore_assignment(StoredAssignment assignment) {

@@ -23,6 +23,7 @@ struct StoredRoster {
   std::optional<std::string> file_path;
   std::vector<Record> student_list;
   Json import_choices = nullptr;
+  std::vector<Record> merged_scores = {};
 
   bool operator==(const StoredRoster&) const = default;
 };
@@ -55,14 +56,24 @@ class State {
   // How the roster file was read when the import read it (the import's
   // choices); null for a roster read as the roster form.
   const Json& import_choices() const { return import_choices_; }
+  // The scores merged from score files into this roster: {"반", "번호", "이름",
+  // "성적"} of each student whose score a merge set. The roster file read
+  // again before an assignment gets them again.
+  const std::vector<Record>& merged_scores() const { return merged_scores_; }
 
   // The result build: the assignment result of class_data.
   Json _get_result_data() const;
 
   // A new roster, read from the workbook at `path` (by `import_choices` when
   // the import read it), ends the assignment: the class lists, their result
-  // rows and the undo history go. The group lists and the number of classes stay.
+  // rows and the undo history go, and so do the scores merged into the roster
+  // before. The group lists and the number of classes stay.
   void replace_roster(std::string path, std::vector<Record> roster, Json import_choices = nullptr);
+
+  // The roster with scores merged from a score file, `merged_scores` all the
+  // scores merged into it so far; the file and its choices stay. A changed
+  // roster ends the assignment as a new one does.
+  void merge_scores(std::vector<Record> roster, std::vector<Record> merged_scores);
 
   // Forms `classes` classes of `roster` (the workbook read again, or the
   // cached roster) by the assignment engine and the group lists
@@ -150,13 +161,14 @@ class State {
 
   std::optional<std::string> file_path_;  // roster workbook last opened, as the dialog gave it
   int64_t num_classes_ = 0;
-  Classes class_data_;                // the current assignment; empty: none
-  std::vector<SnapshotPtr> history_;  // oldest first
-  Json sep_data_ = Json::array();     // separation group entries as the page sent them
-  Json join_data_ = Json::array();    // join group entries
-  Json full_result_ = Json::array();  // result rows of class_data
-  std::vector<Record> student_list_;  // the roster in sheet row order
-  Json import_choices_ = nullptr;     // how the import read the roster file; null: the roster form
+  Classes class_data_;                 // the current assignment; empty: none
+  std::vector<SnapshotPtr> history_;   // oldest first
+  Json sep_data_ = Json::array();      // separation group entries as the page sent them
+  Json join_data_ = Json::array();     // join group entries
+  Json full_result_ = Json::array();   // result rows of class_data
+  std::vector<Record> student_list_;   // the roster in sheet row order
+  Json import_choices_ = nullptr;      // how the import read the roster file; null: the roster form
+  std::vector<Record> merged_scores_;  // scores merged from score files
 
   // A change that undo took back: the snapshot it took from the history and
   // the class lists it left.
