@@ -84,8 +84,43 @@ export function cancel_import() {
   update({ import_preview: null });
 }
 
-// Takes in the roster a load replied with; "loaded", or false when it came to nothing.
-function take_roster(loaded) {
+// Previews the score file the teacher picks against the roster; true when a
+// preview came.
+export async function preview_scores() {
+  const reply = await act("성적 파일 선택 창을 기다리는 중…", "POST", "/api/import/scores/preview", {}, { quiet: dialog_closed });
+  if (!reply?.ok) {
+    if (reply && dialog_closed(reply)) show_note("파일을 고르지 않았습니다. 명단은 그대로입니다.");
+    return false;
+  }
+  update({ score_preview: reply.scores });
+  return true;
+}
+
+// The preview of the same score file by changed choices.
+export async function preview_scores_again(choices) {
+  const reply = await act("성적 파일을 다시 읽는 중…", "POST", "/api/import/scores/preview", { choices });
+  if (reply?.ok) update({ score_preview: reply.scores });
+}
+
+// Merges the previewed score file's scores into the roster; "loaded" when the
+// roster changed. An assignment ends with it, so the teacher is asked first.
+export async function apply_scores(choices) {
+  if (state.result && !(await scores_merge_confirmed())) return false;
+  const merged = state.score_preview.counts.matched;
+  return take_roster(await change_with_checks("성적을 합치는 중…", "POST", "/api/import/scores/apply", { choices }), () => `성적 파일에서 학생 ${merged}명의 성적을 합쳤습니다.`);
+}
+
+export function cancel_scores() {
+  update({ score_preview: null });
+}
+
+function scores_merge_confirmed() {
+  return roster_change_confirmed("성적을 합칠까요?", "성적을 합치면 명단이 바뀌어", "성적 합치기", "합친 뒤 다시 배정해 주세요.");
+}
+
+// Takes in the roster a load replied with; "loaded", or false when it came to
+// nothing. `done` says what was done, from the reply.
+function take_roster(loaded, done = (reply) => `학생 ${reply.data.length}명을 불러왔습니다: ${reply.filename}`) {
   if (!loaded) return false;
   const { reply, checks } = loaded;
   if (!reply.ok) {
@@ -100,22 +135,29 @@ function take_roster(loaded) {
     undo_remaining: 0,
     redo_remaining: 0,
     report: null,
+    // A score file previewed against the roster before is matched to it no longer.
+    score_preview: null,
     ...checks,
   });
   // A workbook without the sheet "성적기초자료" is read from its first sheet,
   // which may hold anything: then the explanation stands alone, not beside a success.
   const missing = missing_columns(reply.data);
   if (missing.length) explain_roster_format(`불러온 시트에 ${missing.join(", ")} 열이 없습니다.`);
-  else show_done(`학생 ${reply.data.length}명을 불러왔습니다: ${reply.filename}`);
+  else show_done(done(reply));
   return "loaded";
 }
 
 function new_roster_confirmed() {
+  return roster_change_confirmed("새 명단을 불러올까요?", "새 명단을 불러오면", "새 명단 불러오기", "결과를 남기려면 먼저 결과 엑셀 저장을 하세요.");
+}
+
+// Asked before a change of the roster ends the result and its hand adjustments.
+function roster_change_confirmed(title, change, confirm_label, advice) {
   const lost = [`· 배정 결과 ${state.result.stats.length}개 반`, ...lost_steps()];
   return confirm_action(
-    "새 명단을 불러올까요?",
-    `새 명단을 불러오면 다음이 지워지고, 되돌릴 수 없습니다.\n${lost.join("\n")}\n분리·통합 그룹과 학급 수는 그대로 남습니다. 결과를 남기려면 먼저 결과 엑셀 저장을 하세요.`,
-    "새 명단 불러오기",
+    title,
+    `${change} 다음이 지워지고, 되돌릴 수 없습니다.\n${lost.join("\n")}\n분리·통합 그룹과 학급 수는 그대로 남습니다. ${advice}`,
+    confirm_label,
   );
 }
 

@@ -65,6 +65,7 @@ export function setup_roster_view(section) {
           <input type="search" id="roster-search" placeholder="이름으로 찾기" aria-label="이름으로 찾기" autocomplete="off">
         </label>
         <span class="toolbar-note" id="roster-found" aria-live="polite"></span>
+        <button type="button" class="btn" data-action="scores-choose" title="학번 또는 반·번호와 이름으로 맞춰 성적을 가져옵니다">성적 파일 합치기</button>
       </div>
       <div class="table-wrap">
         <table class="roster-table">

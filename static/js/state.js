@@ -43,6 +43,9 @@ export const state = {
   // The import's preview of the roster file the teacher picked, shown before
   // it replaces the roster (/api/import/preview); null when none is open.
   import_preview: null,
+  // How the rows of a score file matched the roster, shown before its scores
+  // are merged (/api/import/scores/preview); null when none is open.
+  score_preview: null,
   // Whether the window fills the screen.
   window_maximized: false,
   // Whether the teacher folded the result's charts away, kept in the

@@ -9,6 +9,7 @@ import { html } from "./html.js";
 import { setup_import_view } from "./import_view.js";
 import { setup_result_view } from "./result_view.js";
 import { setup_roster_view } from "./roster_view.js";
+import { setup_score_merge_view } from "./score_merge_view.js";
 
 export const VIEWS = [
   {
@@ -24,6 +25,13 @@ export const VIEWS = [
     icon: html`<path d="M4 4h11l5 5v11H4z"/><path d="M14 4v6h6M8 14h8M8 17h5"/>`,
     setup: setup_import_view,
     count: (state) => ({ text: state.import_preview ? "확인" : "", title: state.import_preview ? "불러오기 전에 확인할 명단이 있습니다" : "" }),
+  },
+  {
+    name: "scores",
+    label: "성적 합치기",
+    icon: html`<path d="M5 4h9l5 5v11H5z"/><path d="M9 13l2 2 4-4"/>`,
+    setup: setup_score_merge_view,
+    count: (state) => ({ text: state.score_preview ? "확인" : "", title: state.score_preview ? "합치기 전에 확인할 성적 파일이 있습니다" : "" }),
   },
   {
     name: "groups",

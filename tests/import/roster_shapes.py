@@ -188,6 +188,22 @@ def with_faults(path):
     return save(wb, path)
 
 
+def score_list(path):
+    """A score list as the school's score system gives it, for the template's
+    students: title rows, 학번, 성명 and 총점 (100 and more, unlike any score
+    of the roster); the fifth student's name written otherwise, the last
+    student missing, and a student the roster does not have."""
+    wb, ws = new_book()
+    ws.append(["2025학년도 2학기 성적 일람표"])
+    ws.append([])
+    ws.append(["학번", "성명", "국어", "총점"])
+    for i, s in enumerate(STUDENTS[:-1]):
+        name = s[2] + "희" if i == 4 else s[2]
+        ws.append([10000 + s[0] * 100 + s[1], name, 50, 100 + i])
+    ws.append([10309, "전학생", 50, 200])
+    return save(wb, path)
+
+
 def csv_file(encoding, separator=","):
     def make(path):
         with open(path, "w", encoding=encoding, newline="") as f:
