@@ -11,9 +11,8 @@ const { execFileSync } = require("node:child_process");
 const path = require("node:path");
 const { after, before, test } = require("node:test");
 
-const { open_browser } = require("./support/browser.js");
 const { expect_toast, screenshot, settled } = require("./support/page_checks.js");
-const { Server } = require("./support/server.js");
+const { close_session, open_session } = require("./support/session.js");
 
 const SHAPES = path.join(__dirname, "..", "import", "roster_shapes.py");
 const LAPTOP = { width: 1366, height: 768 };
@@ -23,17 +22,11 @@ let browser;
 let page;
 
 before(async () => {
-  server = new Server();
-  await server.start();
-  browser = await open_browser();
-  page = browser.page;
+  ({ server, browser, page } = await open_session());
   await page.setViewportSize(LAPTOP);
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => close_session(browser, server));
 
 function shape(make, name) {
   const file = path.join(server.root, name);
