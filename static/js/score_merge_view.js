@@ -93,7 +93,7 @@ function score_column_html(preview) {
 
 function issues_html(issues, kind, id) {
   if (!issues.length) return "";
-  return html`<ul class="check-list import-issues" id="${id}">
+  return html`<ul class="check-list import-issues scores-issues" id="${id}">
     ${issues.map((issue) => html`<li class="${kind}">${issue.msg}${issue.places.length ? html` <span class="import-places">(${places_text(issue.places)})</span>` : ""}</li>`)}
   </ul>`;
 }

@@ -2,7 +2,7 @@
 // the score system's file from the roster's toolbar, sees how its rows matched
 // (the students left unmatched on either side listed), merges, which ends the
 // assignment made before, assigns again, and the classes hold the merged
-// scores. A screenshot of the view at 1366x768.
+// scores. Screenshots of the view at 1366x768, as it opens and with an error.
 
 "use strict";
 
@@ -69,6 +69,16 @@ test("scores from a second file are merged into the roster", { timeout: 180000 }
     const apply = await page.locator("#scores-apply").boundingBox();
     assert.ok(apply.y + apply.height <= LAPTOP.height, "the merge button is in sight");
     await screenshot(page, "scores-preview");
+  });
+
+  await t.test("without a score column the file cannot be merged, and says why", async () => {
+    await page.selectOption("select[data-score-column]", "");
+    await page.locator("#scores-errors").waitFor();
+    assert.match(await page.locator("#scores-errors").textContent(), /성적 열이 없습니다/);
+    assert.ok(await page.locator("#scores-apply").isDisabled());
+    await screenshot(page, "scores-errors");
+    await page.selectOption("select[data-score-column]", "3");
+    await page.locator("#scores-errors").waitFor({ state: "detached" });
   });
 
   await t.test("merging ends the assignment, and a new one places the merged scores", async () => {
