@@ -9,7 +9,13 @@
 
 int main() {
   // Diagnostic lines go out whole and at once, also into a pipe or a file.
+  // Windows' C library buffers a line-buffered stream fully: there each write
+  // goes out unbuffered.
+#ifdef _WIN32
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+#else
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+#endif
   hakgeup::Service service;
   service.resource_folder = hakgeup::resource_folder();
   try {

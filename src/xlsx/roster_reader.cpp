@@ -223,7 +223,7 @@ LastRoster last_roster;
 
 std::vector<Record> read_student_excel(const std::string& path, const std::string& sheet_name) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  if (!std::filesystem::exists(utf8_path(path), ec)) {
     throw UserError("엑셀 파일을 찾을 수 없습니다: " + path);
   }
   try {

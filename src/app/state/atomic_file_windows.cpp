@@ -90,13 +90,24 @@ bool is_plain_file(const std::filesystem::path& path) {
   return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
 }
 
+// Windows refuses to put a file in a folder's place as it refuses a file the
+// user may not write: a folder there is told as such.
+[[noreturn]] void fail_to_replace(const std::filesystem::path& path, DWORD error) {
+  std::error_code status;
+  if (std::filesystem::is_directory(path, status)) {
+    throw std::system_error(std::make_error_code(std::errc::is_a_directory),
+                            path.filename().string() + ": cannot replace the file");
+  }
+  fail(path, "cannot replace the file", error);
+}
+
 }  // namespace
 
 void replace_file(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
   TemporaryFile temporary(path);
   if (const DWORD error = temporary.write_flushed(pieces))
     fail(path, "cannot write the file", error);
-  if (const DWORD error = temporary.rename_to(path)) fail(path, "cannot replace the file", error);
+  if (const DWORD error = temporary.rename_to(path)) fail_to_replace(path, error);
 }
 
 bool file_is_current(const std::filesystem::path& path, std::span<const std::string_view> pieces) {

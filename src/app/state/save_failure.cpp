@@ -24,17 +24,17 @@ std::string cause_of(const std::exception& failure) {
   return "파일을 쓰지 못했습니다 (" + system->code().message() + ")";
 }
 
-std::string working_folder() {
+// The state file `name` in the working folder, in the system's own form.
+std::string working_file(const std::string& name) {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string(".") : utf8_text(folder);
+  return utf8_text((error ? std::filesystem::path(".") : folder) / utf8_path(name));
 }
 
 }  // namespace
 
 std::string save_failure_message(const std::string& name, const std::exception& failure) {
-  return "작업 내용이 저장되지 않았습니다: " + cause_of(failure) + " (" + working_folder() + "/" +
-         name +
+  return "작업 내용이 저장되지 않았습니다: " + cause_of(failure) + " (" + working_file(name) +
          "). 바뀐 내용은 프로그램을 닫기 전까지만 남아 있습니다. 공간을 비우거나 폴더를 쓸 수 있게 "
          "한 뒤 아무 작업이나 다시 하면 저장됩니다.";
 }
