@@ -53,13 +53,25 @@ def shell_link(path):
             count = struct.unpack_from("<H", data, offset)[0]
             width = 2 if unicode else 1
             raw = data[offset + 2:offset + 2 + count * width]
-            strings[key] = raw.decode("utf-16-le" if unicode else "latin-1")
+            # Wine counts a closing NUL that Windows leaves out.
+            strings[key] = raw.decode("utf-16-le" if unicode else "latin-1").rstrip("\0")
             offset += 2 + count * width
     return target, strings.get("working_dir")
 
 
 def wine(*args, **kwargs):
     return subprocess.run([WINE, *args], capture_output=True, timeout=300, **kwargs)
+
+
+def exported_key(key):
+    """The text of a registry key as `reg export` writes it (UTF-16): the
+    console's output would hold its Korean in the console's code page."""
+    with tempfile.TemporaryDirectory() as folder:
+        exported = Path(folder) / "key.reg"
+        done = wine("reg", "export", key, str(exported), "/y")
+        if done.returncode != 0:
+            return ""
+        return exported.read_bytes().decode("utf-16")
 
 
 def windows_path(path):
@@ -88,8 +100,7 @@ class InstallerTest(unittest.TestCase):
             target, working_dir = shell_link(shortcut)
             self.assertEqual(target.lower(), windows_path(INSTALLED / "hakgeup.exe").lower())
             self.assertEqual(working_dir.lower(), windows_path(WORK_FOLDER).lower())
-        listed = wine("reg", "query", UNINSTALL_KEY, "/v", "DisplayName")
-        self.assertIn("학급편성", listed.stdout.decode("utf-8", "replace"))
+        self.assertIn('"DisplayName"="학급편성"', exported_key(UNINSTALL_KEY))
 
         (WORK_FOLDER / "sep_config.json").write_text("[]")
         # The uninstaller runs on from a copy of itself and returns at once.
