@@ -106,16 +106,25 @@ def read_token(workdir, timeout=START_TIMEOUT):
         time.sleep(0.02)
 
 
+# The stand-alone dialog of the Windows program is the common item dialog,
+# which no zenity on PATH answers (tests/windows tests it).
+NOT_ZENITY = "Windows: the stand-alone dialog is not zenity"
+zenity_only = unittest.skipIf(ON_WINDOWS, NOT_ZENITY)
+
+
+def program_path(path):
+    """`path` as the program names it: under wine the Linux root is drive Z."""
+    return "Z:" + str(path).replace("/", "\\") if ON_WINDOWS else str(path)
+
+
 def make_zenity_stub(folder, answer, exit_status=0):
     """Writes an executable `zenity` into `folder` that prints `answer` (no
     final line feed added) and exits with `exit_status`. Each call appends its
     arguments, one per line, followed by a line "--", to folder/zenity_calls.
-    Returns `folder`, to be passed as `path_prefix`. The Windows program's
-    stand-alone dialogs are the common item dialogs, which no zenity on PATH
-    answers: a test that needs the stub is skipped there (tests/windows tests
-    those dialogs)."""
+    Returns `folder`, to be passed as `path_prefix`. A test that needs the stub
+    is skipped on Windows (see `zenity_only`)."""
     if ON_WINDOWS:
-        raise unittest.SkipTest("Windows: the stand-alone dialog is not zenity")
+        raise unittest.SkipTest(NOT_ZENITY)
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "zenity_answer").write_bytes(answer.encode("utf-8"))

@@ -15,7 +15,7 @@ from endpoint_fixtures import (ROSTER_HEADERS, read_state_file, student, workdir
                                write_assignment_cache, write_roster_cache,
                                write_roster_workbook, write_state_file)
 from harness import (BUILD_DIR, REPO, SERVER_BINARY, ServerTestCase, make_zenity_stub,
-                     zenity_calls)
+                     program_path, zenity_calls, zenity_only)
 from service_support import assert_wire_form
 
 EXCEL_FILTER = "--file-filter=Excel Files | *.[xX][lL][sS][xX]"
@@ -105,6 +105,7 @@ class LoadExcelTest(FileExchangeTestCase):
         assert_wire_form(self, init)
         self.assertEqual((init.json["student_list"], init.json["result"]), (load.json["data"], None))
 
+    @zenity_only
     def test_no_path_and_failed_reads_change_nothing(self):
         unnamed = write_roster_workbook(self.out / "이름없음.xlsx", [(1, 1, "", "남", 90)])
         headers_only = write_roster_workbook(self.out / "빈명단.xlsx", [])
@@ -169,7 +170,7 @@ class LoadTrialRosterTest(FileExchangeTestCase):
         self.assertEqual((trial.json["ok"], len(trial.json["data"]), trial.json["filename"]),
                          (True, 100, "체험용_학생명단.xlsx"))
         cache = read_state_file(self.server, "student_cache.json")
-        self.assertEqual(cache["file_path"], str(TRIAL_ROSTER))
+        self.assertEqual(cache["file_path"], program_path(TRIAL_ROSTER))
         self.assertIsNone(self.server.read_file("assign_result_cache.json"))
         self.assertEqual(read_state_file(self.server, "sep_config.json"), SEP)
 

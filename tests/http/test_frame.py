@@ -7,7 +7,7 @@ import time
 import unittest
 
 from endpoint_fixtures import student, workdir_files, write_assignment_cache, write_state_file
-from harness import HOST, PORT, REPO, ServerTestCase
+from harness import HOST, PORT, REPO, ServerTestCase, zenity_only
 from service_support import assert_wire_form, use_roster
 
 STATIC = REPO / "static"
@@ -233,6 +233,7 @@ class HeaderGapsTest(ServerTestCase):
 
 
 class ThreadPerConnectionTest(ServerTestCase):
+    @zenity_only
     def test_a_window_request_is_served_while_a_state_handler_waits_for_a_dialog(self):
         opened, released = self.bin_dir / "opened", self.bin_dir / "released"
         zenity = self.bin_dir / "zenity"

@@ -169,6 +169,7 @@ class HostileAssignmentCacheTest(ServerTestCase):
                     self.assertEqual(self.server.request(method, path, body).status, 200, path)
 
 
+@unittest.skipIf(ON_WINDOWS, "Windows has no FIFOs")
 class SpecialFilesTest(ServerTestCase):
     """A FIFO where a state file belongs, a link to one, and temporaries that
     a kill in the middle of a save left behind."""
