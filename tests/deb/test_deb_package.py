@@ -3,8 +3,9 @@ Debian 12 (debootstrap, kept in the build tree with the package's
 dependencies) it installs with apt, and `hakgeup` starts there on a virtual
 display, serves the page from /usr/share/hakgeup, keeps its state files in
 $XDG_DATA_HOME/hakgeup and ends with status 0 when its window is closed.
-Run by `make test-packages`, in the machine's own network: the first run
-fetches the package's dependencies from the Debian archive."""
+Run by `make test-packages`, in the machine's own network: the first run takes
+the package's dependencies from the machine's own package cache, or else
+fetches them from the Debian archive."""
 
 import glob
 import os
@@ -16,6 +17,9 @@ REPO = Path(__file__).resolve().parents[2]
 DIST = Path(os.environ.get("HAKGEUP_DIST", REPO / "dist"))
 CHROOT = Path(os.environ["HAKGEUP_CHROOT"])
 RUN_IN_CHROOT = Path(__file__).with_name("run_in_chroot.py")
+# The packages this machine downloaded for itself: debootstrap and the
+# chroot's apt take one from here where its version and checksum match.
+HOST_ARCHIVES = Path("/var/cache/apt/archives")
 
 
 def package():
@@ -51,8 +55,22 @@ def ensure_chroot():
     if (CHROOT / ".made").exists():
         return
     run("rm", "-rf", str(CHROOT))
-    run("debootstrap", "--variant=minbase", "bookworm", str(CHROOT), debian_mirror())
+    run("debootstrap", "--variant=minbase", f"--cache-dir={HOST_ARCHIVES}", "bookworm",
+        str(CHROOT), debian_mirror())
     (CHROOT / ".made").touch()
+
+
+def share_host_archives():
+    """Links the machine's downloaded packages into the chroot's package
+    cache; on another file system apt downloads them instead."""
+    cache = CHROOT / "var" / "cache" / "apt" / "archives"
+    for deb in HOST_ARCHIVES.glob("*.deb"):
+        try:
+            os.link(deb, cache / deb.name)
+        except FileExistsError:
+            pass
+        except OSError:
+            return
 
 
 class DebPackageTest(unittest.TestCase):
@@ -64,9 +82,11 @@ class DebPackageTest(unittest.TestCase):
 
     def test_installs_in_a_clean_debian_and_starts(self):
         ensure_chroot()
+        share_host_archives()
         deb = package()
         run("cp", str(deb), str(CHROOT / "tmp" / "hakgeup.deb"))
-        # The dependencies come from the archive, once; later runs find them.
+        # The dependencies come from the machine's cache or the archive, once;
+        # later runs find them installed.
         run("chroot", str(CHROOT), "sh", "-c",
             "apt-get update -qq && DEBIAN_FRONTEND=noninteractive "
             "apt-get install -y -qq --no-install-recommends /tmp/hakgeup.deb",
