@@ -87,7 +87,8 @@ class DesktopProgramTest(unittest.TestCase):
         second = self.start()
         message = wait_until(lambda: [w for w in self.display.visible_windows(f"^{TITLE}$")], 60,
                              what="the message of the second start")
-        self.display.run("xdotool", "windowactivate", "--sync", str(message[0]))
+        # No window manager here to activate it: the keyboard's focus is set.
+        self.display.run("xdotool", "windowfocus", "--sync", str(message[0]))
         self.display.run("xdotool", "key", "Return")
         self.assertEqual(second.wait(60), 1)
         self.assertIn("이미", second.stderr.read().decode("utf-8"))

@@ -3,6 +3,7 @@ virtual display, answered by keystrokes: the titles the endpoints give, a
 Korean file name chosen, the suggested save name, the extension added to a
 name typed without one, the question before a file is replaced, and a cancel."""
 
+import os
 import sys
 import tempfile
 import threading
@@ -22,6 +23,14 @@ ROSTER = [student(1, n, f"학생{n}", "남" if n % 2 else "여", 60 + n) for n i
 def windows_path(path):
     """How a Windows program under wine names a file of this machine."""
     return "Z:" + str(path).replace("/", "\\")
+
+
+def local_path(windows):
+    """The file of this machine that a Windows program under wine names
+    `windows` (on drive Z, the machine's root, or C, the prefix's)."""
+    drive_c = Path(os.environ["WINEPREFIX"]) / "drive_c"
+    root = Path("/") if windows[:2].upper() == "Z:" else drive_c
+    return root / windows[2:].replace("\\", "/").lstrip("/")
 
 
 class DialogTest(ServerTestCase):
@@ -49,6 +58,9 @@ class DialogTest(ServerTestCase):
         windows = wait_until(lambda: self.display.visible_windows(f"^{title}$"), 60,
                              what=f"the dialog {title}")
         self.display.run("xdotool", "windowactivate", "--sync", str(windows[0]))
+        # Under wine the dialog drops the first shifted keys it is sent (the
+        # "Z:" of a path); a select-all of the name box goes first.
+        self.keys("ctrl+a")
         return windows[0]
 
     def keys(self, *keys):
@@ -81,7 +93,8 @@ class DialogTest(ServerTestCase):
         reply = self.ask("/api/save_excel")
         self.dialog(title)
         self.keys("Return")  # the suggested name, in the folder the dialog opens in
-        saved = Path(reply()["path"].replace("\\", "/"))
+        saved = local_path(reply()["path"])
+        self.addCleanup(saved.unlink, missing_ok=True)  # the next run's save asks no question
         self.assertEqual(saved.name, "반배정결과.xlsx")
 
         reply = self.ask("/api/save_excel")
