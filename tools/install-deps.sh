@@ -29,7 +29,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-format python3-openpyxl python3-xlsxwriter
   libreoffice-calc-nogui poppler-utils xdotool x11-utils openbox imagemagick iproute2 util-linux
   chromium python3-gi gir1.2-gtk-3.0 gir1.2-webkit2-4.1
-  wine wine64 lintian debootstrap
+  wine wine64 xclip lintian debootstrap
 )
 case "$kind" in
   run) packages=("${run_packages[@]}") ;;

@@ -213,6 +213,8 @@ class Server:
                     self.process.kill()
                     self.process.wait()
             self.process = None
+            if ON_WINDOWS:
+                _wait_until_port_closed()
         self.token = None
         _running.discard(self)
         self._release_port_lock()
@@ -430,8 +432,8 @@ def _socket_holders(pid):
     return [pid, *servers]
 
 
-def _listening_socket(pid):
-    """Whether server `pid` holds the socket listening on 127.0.0.1:7297."""
+def _listening_inodes():
+    """The sockets listening on 127.0.0.1:7297, as their fd links name them."""
     local = f"0100007F:{PORT:04X}"
     inodes = set()
     with open("/proc/net/tcp") as table:
@@ -439,6 +441,20 @@ def _listening_socket(pid):
             fields = line.split()
             if fields[1] == local and fields[3] == "0A":  # LISTEN
                 inodes.add(f"socket:[{fields[9]}]")
+    return inodes
+
+
+def _wait_until_port_closed():
+    """Under wine the wineserver closes the socket of an ended program a
+    moment after it ended: the next start, or a test's own listener, waits."""
+    deadline = time.monotonic() + START_TIMEOUT
+    while _listening_inodes() and time.monotonic() < deadline:
+        time.sleep(0.02)
+
+
+def _listening_socket(pid):
+    """Whether server `pid` holds the socket listening on 127.0.0.1:7297."""
+    inodes = _listening_inodes()
     if not inodes:
         return False
     for holder in _socket_holders(pid):

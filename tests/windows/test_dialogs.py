@@ -4,6 +4,7 @@ Korean file name chosen, the suggested save name, the extension added to a
 name typed without one, the question before a file is replaced, and a cancel."""
 
 import os
+import subprocess
 import sys
 import tempfile
 import threading
@@ -58,8 +59,8 @@ class DialogTest(ServerTestCase):
         windows = wait_until(lambda: self.display.visible_windows(f"^{title}$"), 60,
                              what=f"the dialog {title}")
         self.display.run("xdotool", "windowactivate", "--sync", str(windows[0]))
-        # Under wine the dialog drops the first shifted keys it is sent (the
-        # "Z:" of a path); a select-all of the name box goes first.
+        # Under wine the dialog at times drops the first keys with a modifier
+        # it is sent (the "Z:" of a typed path): a select-all goes first.
         self.keys("ctrl+a")
         return windows[0]
 
@@ -67,7 +68,12 @@ class DialogTest(ServerTestCase):
         self.display.run("xdotool", "key", "--delay", "100", *keys)
 
     def type(self, text):
-        self.display.run("xdotool", "type", "--delay", "50", text)
+        """Pastes `text`: xdotool types a letter the keyboard lacks by remapping a
+        key, which wine at times reads too late (a 과 of 결과 went missing)."""
+        subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode("utf-8"),
+                       env=self.display.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=30)
+        self.keys("ctrl+v")
 
     def test_open_dialog_chooses_a_korean_file_name_or_nothing(self):
         roster = write_roster_workbook(self.out / "명단.xlsx", [
