@@ -76,18 +76,25 @@ run: build
 check: format-check build
 	$(CTEST) --test-dir $(BUILD) -LE '$(SLOW_TESTS)'
 
-# Everything CI runs: every test of the release, sanitizer and fuzz trees.
-test: format-check build build-asan build-fuzz
+# The Windows programs under wine (unit, HTTP, dialogs, desktop program,
+# installer) and the .deb installed in a clean Debian 12; CTest's summary
+# comes last.
+define TEST_PACKAGES
+	cd tests/deb && HAKGEUP_DIST=$(CURDIR)/$(DIST) HAKGEUP_CHROOT=$(CURDIR)/$(BUILD)/debian-chroot \
+	  /usr/bin/python3 -m unittest -v test_deb_package
+	$(CTEST) --test-dir $(WINDOWS_TREE)
+endef
+
+# Everything CI runs: every test of the release, sanitizer and fuzz trees,
+# and of the packages.
+test: format-check build build-asan build-fuzz windows deb
 	$(CTEST) --test-dir $(BUILD)
 	$(CTEST) --test-dir $(ASAN_BUILD)
 	$(CTEST) --test-dir $(FUZZ_BUILD)
+	$(TEST_PACKAGES)
 
-# The Windows programs under wine (unit, HTTP, dialogs, desktop program,
-# installer) and the .deb installed in a clean Debian 12.
 test-packages: windows deb
-	$(CTEST) --test-dir $(WINDOWS_TREE)
-	cd tests/deb && HAKGEUP_DIST=$(CURDIR)/$(DIST) HAKGEUP_CHROOT=$(CURDIR)/$(BUILD)/debian-chroot \
-	  /usr/bin/python3 -m unittest -v test_deb_package
+	$(TEST_PACKAGES)
 
 bench: build
 	tools/run-benchmarks.sh $(BUILD)
