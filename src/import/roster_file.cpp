@@ -1,33 +1,19 @@
 #include "import/roster_file.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 
+#include "core/last_read.hpp"
 #include "core/utf8_path.hpp"
 #include "import/delimited_text.hpp"
 #include "import/ods_grids.hpp"
 #include "import/xls_grids.hpp"
 #include "import/xlsx_grids.hpp"
+#include "xlsx/workbook_file.hpp"
 #include "xlsx/workbook_format_error.hpp"
 
 namespace hakgeup {
 
 namespace {
-
-constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
-
-std::string file_bytes(const std::string& path) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(utf8_path(path), ec);
-  if (ec) throw WorkbookFormatError("파일을 열 수 없습니다");
-  if (size > MAX_FILE_BYTES) throw WorkbookTooLargeError("파일이 64MB보다 큽니다");
-  std::ifstream in(utf8_path(path), std::ios::binary);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
-    throw WorkbookFormatError("파일을 열 수 없습니다");
-  return bytes;
-}
 
 Workbook sheets_of(FileFormat format, const std::string& bytes, const std::string& path) {
   switch (format) {
@@ -52,32 +38,14 @@ Workbook sheets_of(FileFormat format, const std::string& bytes, const std::strin
                   path);
 }
 
-// The last file read, by its bytes: read again unchanged, its sheets are not
-// parsed again.
-class LastFile {
- public:
-  RosterFile read(std::string bytes, const std::string& path) {
-    {
-      std::lock_guard lock(mutex_);
-      if (file_.workbook && bytes == bytes_ && path == path_) return file_;
-    }
-    const FileFormat format = sniff_format(bytes);
-    RosterFile file{format, std::make_shared<const Workbook>(sheets_of(format, bytes, path))};
-    std::lock_guard lock(mutex_);
-    bytes_ = std::move(bytes);
-    path_ = path;
-    file_ = file;
-    return file;
-  }
+// The last file read: read again unchanged, its sheets are not parsed again.
+// Text files take their sheet's name from the path, so it is part of the key.
+LastRead<std::string, RosterFile> last_file;
 
- private:
-  std::mutex mutex_;
-  std::string bytes_;
-  std::string path_;  // text files take their sheet's name from it
-  RosterFile file_{FileFormat::UNKNOWN, nullptr};
-};
-
-LastFile last_file;
+RosterFile parsed_file(const std::string& bytes, const std::string& path) {
+  const FileFormat format = sniff_format(bytes);
+  return {format, std::make_shared<const Workbook>(sheets_of(format, bytes, path))};
+}
 
 }  // namespace
 
@@ -86,7 +54,7 @@ RosterFile read_roster_file(const std::string& path) {
   if (!std::filesystem::exists(utf8_path(path), ec))
     throw UserError("엑셀 파일을 찾을 수 없습니다: " + path);
   try {
-    return last_file.read(file_bytes(path), path);
+    return last_file.get(workbook_file_bytes(path), path, parsed_file);
   } catch (const WorkbookTooLargeError& e) {
     throw UserError("파일이 너무 커서 읽을 수 없습니다(" + std::string(e.what()) + "): " + path +
                     ". 학생 명단만 새 통합 문서에 옮겨 저장한 뒤 열어 주세요.");

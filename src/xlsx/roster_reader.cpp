@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <unordered_map>
 
+#include "core/last_read.hpp"
 #include "core/utf8_path.hpp"
 #include "xlsx/sheet_cells.hpp"
 #include "xlsx/text_limits.hpp"
+#include "xlsx/workbook_file.hpp"
 #include "xlsx/workbook_format_error.hpp"
 #include "xlsx/workbook_package.hpp"
 
@@ -16,8 +16,6 @@ namespace hakgeup {
 
 namespace {
 
-// Larger files are refused before they are read: no roster comes near it.
-constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
 // The first bytes of a compound document: the old binary .xls format, or an
 // .xlsx file protected by a password.
 constexpr std::string_view COMPOUND_DOCUMENT_SIGNATURE = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
@@ -175,49 +173,13 @@ std::vector<Record> read_roster(std::string_view bytes, const std::string& sheet
   return records_of(cells, package.cell_context().shared_strings);
 }
 
-std::string file_bytes(const std::string& path) {
-  std::error_code ec;
-  std::uintmax_t size = std::filesystem::file_size(utf8_path(path), ec);
-  if (ec) throw WorkbookFormatError("파일을 열 수 없습니다");
-  if (size > MAX_FILE_BYTES) throw WorkbookTooLargeError("파일이 64MB보다 큽니다");
-  std::ifstream in(utf8_path(path), std::ios::binary);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
-    throw WorkbookFormatError("파일을 열 수 없습니다");
-  }
-  return bytes;
-}
-
 constexpr const char* RESAVE_ADVICE = ". 엑셀에서 .xlsx 형식으로 다시 저장한 뒤 열어 주세요.";
 constexpr const char* TOO_LARGE = "엑셀 파일이 너무 커서 읽을 수 없습니다(";
 constexpr const char* SHORTEN_ADVICE = ". 학생 명단만 새 통합 문서에 옮겨 저장한 뒤 열어 주세요.";
 
 // The roster is read again before every assignment, mostly from the same
-// unchanged file: the records of the last workbook read are kept with its
-// bytes and sheet name, and handed out again while the bytes are the same.
-class LastRoster {
- public:
-  std::vector<Record> read(std::string bytes, const std::string& sheet_name) {
-    {
-      std::lock_guard lock(mutex_);
-      if (bytes == bytes_ && sheet_name == sheet_name_) return records_;
-    }
-    std::vector<Record> records = read_roster(bytes, sheet_name);
-    std::lock_guard lock(mutex_);
-    bytes_ = std::move(bytes);
-    sheet_name_ = sheet_name;
-    records_ = records;
-    return records;
-  }
-
- private:
-  std::mutex mutex_;
-  std::string bytes_;
-  std::string sheet_name_;
-  std::vector<Record> records_;
-};
-
-LastRoster last_roster;
+// unchanged workbook: its records are made once for its bytes and sheet name.
+LastRead<std::string, std::vector<Record>> last_roster;
 
 }  // namespace
 
@@ -227,7 +189,7 @@ std::vector<Record> read_student_excel(const std::string& path, const std::strin
     throw UserError("엑셀 파일을 찾을 수 없습니다: " + path);
   }
   try {
-    return last_roster.read(file_bytes(path), sheet_name);
+    return last_roster.get(workbook_file_bytes(path), sheet_name, read_roster);
   } catch (const WorkbookTooLargeError& e) {
     throw UserError(TOO_LARGE + std::string(e.what()) + "): " + path + SHORTEN_ADVICE);
   } catch (const WorkbookFormatError& e) {
