@@ -7,14 +7,12 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
-const path = require("node:path");
 const { after, before, test } = require("node:test");
 
 const { expect_toast, screenshot, settled } = require("./support/page_checks.js");
 const { close_session, open_session } = require("./support/session.js");
+const { make_shape } = require("./support/workbooks.js");
 
-const SHAPES = path.join(__dirname, "..", "import", "roster_shapes.py");
 const LAPTOP = { width: 1366, height: 768 };
 
 let server;
@@ -28,11 +26,7 @@ before(async () => {
 
 after(() => close_session(browser, server));
 
-function shape(make, name) {
-  const file = path.join(server.root, name);
-  execFileSync("/usr/bin/python3", [SHAPES, make, file]);
-  return file;
-}
+const shape = (make, name) => make_shape(server.root, make, name);
 
 async function assign(classes) {
   await page.click("#tab-result");

@@ -13,9 +13,17 @@ function make_roster(out_path, count, options = {}) {
   execFileSync(PYTHON, [path.join(__dirname, "make_roster.py"), out_path, String(count), JSON.stringify(options)]);
 }
 
+// A file of one of the shapes a school's roster or score file comes in, as
+// tests/import/roster_shapes.py makes them (title rows, 학번, ...), in `folder`.
+function make_shape(folder, shape, file_name) {
+  const file = path.join(folder, file_name);
+  execFileSync(PYTHON, [path.join(__dirname, "..", "..", "import", "roster_shapes.py"), shape, file]);
+  return file;
+}
+
 // { sheet name: [[cell, ...], ...] } with the header row first.
 function read_workbook(file_path) {
   return JSON.parse(execFileSync(PYTHON, [path.join(__dirname, "read_workbook.py"), file_path], { encoding: "utf8" }));
 }
 
-module.exports = { make_roster, read_workbook };
+module.exports = { make_roster, make_shape, read_workbook };
